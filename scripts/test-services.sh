@@ -1,0 +1,42 @@
+# Services for the tests, started by test.sh and stopped when it ends.
+
+QUORLIX_TEST_RUNTIME=""
+
+start_pulse() {
+  # A private sound server with a null sink: ALSA's default device reaches it
+  # through libasound2-plugins, so the mixer has a real "Master" to work on.
+  QUORLIX_TEST_RUNTIME=$(mktemp -d /tmp/quorlix-test-runtime.XXXXXX)
+  chmod 700 "$QUORLIX_TEST_RUNTIME"
+  export XDG_RUNTIME_DIR="$QUORLIX_TEST_RUNTIME"
+  export QUORLIX_TEST_PULSE=0
+  if pulseaudio -D -n --exit-idle-time=-1 --disallow-exit \
+      --load="module-null-sink sink_name=nullsink" --load=module-native-protocol-unix \
+      --log-target=file:"$QUORLIX_TEST_RUNTIME/pulse.log" 2>/dev/null; then
+    local i
+    for i in $(seq 1 100); do
+      if pactl info >/dev/null 2>&1; then
+        export QUORLIX_TEST_PULSE=1
+        break
+      fi
+      sleep 0.1
+    done
+  fi
+  if [ "$QUORLIX_TEST_PULSE" != 1 ]; then
+    echo "warning: the PulseAudio test server did not start; sound tests will say so" >&2
+  fi
+}
+
+stop_pulse() {
+  if [ -n "$QUORLIX_TEST_RUNTIME" ]; then
+    XDG_RUNTIME_DIR="$QUORLIX_TEST_RUNTIME" pulseaudio --kill 2>/dev/null || true
+    rm -rf "$QUORLIX_TEST_RUNTIME"
+  fi
+}
+
+start_test_services() {
+  start_pulse
+}
+
+stop_test_services() {
+  stop_pulse
+}

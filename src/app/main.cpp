@@ -1,0 +1,29 @@
+#include "forms.h"
+#include "runtimeerror.h"
+#include "videoscr.h"
+
+#include <QApplication>
+
+#include <clocale>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("quorlix-videoscr"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quorlix Video Screensaver"));
+    // Hidden forms keep the program alive as much as shown ones do.
+    QApplication::setQuitOnLastWindowClosed(false);
+    std::setlocale(LC_NUMERIC, "C"); // libmpv needs it, after QApplication
+
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+
+    videoscr::Openers openers;
+
+    rt::handler([&] { videoscr::Main(arguments.join(u' '), openers); });
+    if (rt::ending())
+        return rt::endStatus();
+    if (forms::loadedCount() == 0)
+        return 0;
+    return app.exec();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QLockFile;
+
+// A per-user lock that a running playback screen holds, so that a second
+// start can tell one is running where no X display shows its window.
+class ScreenLock
+{
+public:
+    ScreenLock();
+    ~ScreenLock();
+    ScreenLock(const ScreenLock &) = delete;
+    ScreenLock &operator=(const ScreenLock &) = delete;
+
+    // Takes the lock; false when another live process holds it.
+    bool acquire();
+    bool held() const;
+
+    // True when another live process holds the lock.
+    static bool heldElsewhere();
+    static QString lockPath();
+
+private:
+    std::unique_ptr<QLockFile> m_lock;
+};

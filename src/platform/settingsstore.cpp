@@ -1,0 +1,72 @@
+#include "settingsstore.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <memory>
+
+namespace {
+
+// One QSettings per file, kept for the life of the program: it caches the
+// parsed file, and sync() re-reads it only when another process changed it.
+QSettings &storeFor(const QString &application)
+{
+    static QHash<QString, std::shared_ptr<QSettings>> stores;
+    const QString path = settingsFilePath(application);
+    auto it = stores.find(path);
+    if (it == stores.end()) {
+        auto settings = std::make_shared<QSettings>(path, QSettings::IniFormat);
+        settings->setAtomicSyncRequired(true);
+        it = stores.insert(path, settings);
+    }
+    return *it.value();
+}
+
+QString keyPath(const QString &section, const QString &key)
+{
+    return section + u'/' + key;
+}
+
+} // namespace
+
+QString userConfigFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/quorlix");
+}
+
+QString settingsFilePath(const QString &application)
+{
+    return userConfigFolder() + u'/' + application + QStringLiteral(".ini");
+}
+
+QString GetSetting(const QString &application, const QString &section, const QString &key,
+                   const QString &defaultValue)
+{
+    QSettings &store = storeFor(application);
+    store.sync();
+    const QString path = keyPath(section, key);
+    if (store.status() == QSettings::FormatError || !store.contains(path))
+        return defaultValue;
+    const QVariant value = store.value(path);
+    // A hand-edited value with an unquoted comma reads back as a list.
+    if (value.userType() == QMetaType::QStringList)
+        return value.toStringList().join(u", ");
+    return value.toString();
+}
+
+void SaveSetting(const QString &application, const QString &section, const QString &key,
+                 const QString &value)
+{
+    QSettings &store = storeFor(application);
+    store.sync();
+    // A file that does not parse is left alone rather than rewritten from
+    // the little that could be read of it.
+    if (store.status() == QSettings::FormatError)
+        return;
+    QDir().mkpath(userConfigFolder());
+    store.setValue(keyPath(section, key), value);
+    store.sync();
+}

@@ -1,0 +1,97 @@
+#include "units.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdint>
+
+namespace rt {
+
+namespace {
+QScreen *screen()
+{
+    return QGuiApplication::primaryScreen();
+}
+
+double dpiX()
+{
+    QScreen *s = screen();
+    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+    return dpi > 0 ? dpi : 96.0;
+}
+
+double dpiY()
+{
+    QScreen *s = screen();
+    const double dpi = s ? s->logicalDotsPerInchY() : 96.0;
+    return dpi > 0 ? dpi : 96.0;
+}
+} // namespace
+
+double twipsPerPixelX()
+{
+    return 1440.0 / dpiX();
+}
+
+double twipsPerPixelY()
+{
+    return 1440.0 / dpiY();
+}
+
+QSize screenPixels()
+{
+    QScreen *s = screen();
+    return s ? s->geometry().size() : QSize(640, 480);
+}
+
+double screenWidthTwips()
+{
+    return screenPixels().width() * twipsPerPixelX();
+}
+
+double screenHeightTwips()
+{
+    return screenPixels().height() * twipsPerPixelY();
+}
+
+int twipsToPixelsX(double twips)
+{
+    return int(std::lround(twips / twipsPerPixelX()));
+}
+
+int twipsToPixelsY(double twips)
+{
+    return int(std::lround(twips / twipsPerPixelY()));
+}
+
+QRect twipsRect(double left, double top, double width, double height)
+{
+    return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
+}
+
+double pixelsToTwipsX(double pixels)
+{
+    return pixels * twipsPerPixelX();
+}
+
+double pixelsToTwipsY(double pixels)
+{
+    return pixels * twipsPerPixelY();
+}
+
+QPoint centredTopLeft(double windowWidthTwips, double windowHeightTwips)
+{
+    const auto left = std::int64_t(std::trunc(screenWidthTwips() - windowWidthTwips)) / 2;
+    const auto top = std::int64_t(std::trunc(screenHeightTwips() - windowHeightTwips)) / 2;
+    return QPoint(twipsToPixelsX(double(left)), twipsToPixelsY(double(top)));
+}
+
+void centreOnScreen(QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    window->move(centredTopLeft(pixelsToTwipsX(frame.width()), pixelsToTwipsY(frame.height())));
+}
+
+} // namespace rt

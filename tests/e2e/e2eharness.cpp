@@ -1,0 +1,343 @@
+#include "e2eharness.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QThread>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace e2e {
+
+namespace {
+
+int ignoreErrors(Display *, XErrorEvent *)
+{
+    return 0;
+}
+
+QString titleOf(Display *d, Window w)
+{
+    char *name = nullptr;
+    QString title;
+    if (XFetchName(d, w, &name) && name) {
+        title = QString::fromLocal8Bit(name);
+        XFree(name);
+    }
+    return title;
+}
+
+Window search(Display *d, Window w, const QString &title, int depth)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n))
+        return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < n && !found; ++i) {
+        if (titleOf(d, children[i]) == title)
+            found = children[i];
+        else if (depth > 1)
+            found = search(d, children[i], title, depth - 1);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+XServer::XServer(QSize size)
+    : m_size(size)
+{
+}
+
+XServer::~XServer()
+{
+    if (m_ownDisplay)
+        XCloseDisplay(static_cast<Display *>(m_ownDisplay));
+    if (m_process) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(3000))
+            m_process->kill();
+        m_process->waitForFinished(1000);
+    }
+}
+
+bool XServer::start()
+{
+    m_process = std::make_unique<QProcess>();
+    m_process->setProgram(QStringLiteral("Xvfb"));
+    // -displayfd picks a free display and writes its number on stdout.
+    m_process->setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                             QStringLiteral("0"),
+                             QStringLiteral("%1x%2x24").arg(m_size.width()).arg(m_size.height()),
+                             QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    m_process->start();
+    if (!m_process->waitForStarted(5000))
+        return false;
+    QByteArray out;
+    QDeadlineTimer deadline(10000);
+    while (!out.contains('\n') && !deadline.hasExpired()) {
+        m_process->waitForReadyRead(200);
+        out += m_process->readAllStandardOutput();
+        if (m_process->state() != QProcess::Running)
+            return false;
+    }
+    bool ok = false;
+    const int number = out.trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    m_display = QStringLiteral(":%1").arg(number);
+    return true;
+}
+
+QImage XServer::screenshot() const
+{
+    Display *d = XOpenDisplay(m_display.toLocal8Bit().constData());
+    if (!d)
+        return {};
+    const Window root = DefaultRootWindow(d);
+    XImage *image = XGetImage(d, root, 0, 0, m_size.width(), m_size.height(), AllPlanes, ZPixmap);
+    QImage out;
+    if (image) {
+        out = QImage(m_size, QImage::Format_RGB32);
+        for (int y = 0; y < m_size.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+            if (image->bits_per_pixel == 32) {
+                const auto *src = reinterpret_cast<const quint32 *>(image->data + y * image->bytes_per_line);
+                for (int x = 0; x < m_size.width(); ++x)
+                    line[x] = 0xff000000u | (src[x] & 0x00ffffffu);
+            } else {
+                for (int x = 0; x < m_size.width(); ++x) {
+                    const unsigned long p = XGetPixel(image, x, y);
+                    line[x] = 0xff000000u | quint32(p & 0x00ffffffu);
+                }
+            }
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(d);
+    return out;
+}
+
+QRgb XServer::pixel(int x, int y) const
+{
+    Display *d = XOpenDisplay(m_display.toLocal8Bit().constData());
+    if (!d)
+        return 0;
+    XImage *image = XGetImage(d, DefaultRootWindow(d), x, y, 1, 1, AllPlanes, ZPixmap);
+    QRgb value = 0;
+    if (image) {
+        value = 0xff000000u | quint32(XGetPixel(image, 0, 0) & 0x00ffffffu);
+        XDestroyImage(image);
+    }
+    XCloseDisplay(d);
+    return value;
+}
+
+QString XServer::saveScreenshot(const QString &name) const
+{
+    const QString dir = qEnvironmentVariable("E2E_SHOTS_DIR", QDir::tempPath() + QStringLiteral("/quorlix-e2e-shots"));
+    QDir().mkpath(dir);
+    const QString path = dir + u'/' + name + QStringLiteral(".png");
+    screenshot().save(path);
+    return path;
+}
+
+bool XServer::xdotool(const QStringList &arguments) const
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xdotool"), arguments);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+unsigned long XServer::findWindow(const QString &title) const
+{
+    Display *d = XOpenDisplay(m_display.toLocal8Bit().constData());
+    if (!d)
+        return 0;
+    auto previous = XSetErrorHandler(ignoreErrors);
+    const Window w = search(d, DefaultRootWindow(d), title, 3);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(d);
+    return w;
+}
+
+bool XServer::waitForWindow(const QString &title, int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!findWindow(title)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+bool XServer::waitForNoWindow(const QString &title, int timeoutMs) const
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (findWindow(title)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+unsigned long XServer::createWindow(const QString &title)
+{
+    if (!m_ownDisplay)
+        m_ownDisplay = XOpenDisplay(m_display.toLocal8Bit().constData());
+    auto *d = static_cast<Display *>(m_ownDisplay);
+    if (!d)
+        return 0;
+    const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, 100, 100, 0, 0, 0);
+    XStoreName(d, w, title.toLocal8Bit().constData());
+    XMapWindow(d, w);
+    XSync(d, False);
+    return w;
+}
+
+ProgramRun::ProgramRun(XServer &server)
+    : m_server(server)
+{
+    QDir().mkpath(configHome());
+    QDir().mkpath(dataHome());
+    m_env = QProcessEnvironment::systemEnvironment();
+    m_env.insert(QStringLiteral("DISPLAY"), server.display());
+    m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+    m_env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+    m_env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    m_env.remove(QStringLiteral("XSCREENSAVER_WINDOW"));
+}
+
+ProgramRun::~ProgramRun()
+{
+    kill();
+}
+
+QString ProgramRun::settingsFile() const
+{
+    return configHome() + QStringLiteral("/quorlix/quorlix.ini");
+}
+
+void ProgramRun::setSetting(const QString &key, const QString &value, const QString &section)
+{
+    QSettings s(settingsFile(), QSettings::IniFormat);
+    s.setValue(section + u'/' + key, value);
+    s.sync();
+}
+
+QString ProgramRun::setting(const QString &key, const QString &section) const
+{
+    QSettings s(settingsFile(), QSettings::IniFormat);
+    return s.value(section + u'/' + key).toString();
+}
+
+bool ProgramRun::hasSetting(const QString &key, const QString &section) const
+{
+    QSettings s(settingsFile(), QSettings::IniFormat);
+    return s.contains(section + u'/' + key);
+}
+
+void ProgramRun::setDesktopRegistryDword(const QString &name, quint32 value)
+{
+    const QString dir = configHome() + QStringLiteral("/quorlix");
+    QDir().mkpath(dir);
+    QFile f(dir + QStringLiteral("/hostregistry.reg"));
+    if (!f.open(QIODevice::Append))
+        return;
+    f.write(QStringLiteral("[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"%1\"=dword:%2\n")
+                .arg(name)
+                .arg(value, 8, 16, QChar(u'0'))
+                .toUtf8());
+}
+
+void ProgramRun::setEnvironment(const QString &name, const QString &value)
+{
+    m_env.insert(name, value);
+}
+
+bool ProgramRun::start(const QStringList &arguments)
+{
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessEnvironment(m_env);
+    m_process->setProcessChannelMode(QProcess::SeparateChannels);
+    m_process->start(programPath(), arguments);
+    return m_process->waitForStarted(5000);
+}
+
+bool ProgramRun::waitForExit(int timeoutMs)
+{
+    if (!m_process)
+        return true;
+    if (m_process->state() == QProcess::NotRunning)
+        return true;
+    const bool done = m_process->waitForFinished(timeoutMs);
+    m_stderr += m_process->readAllStandardError();
+    return done;
+}
+
+bool ProgramRun::running() const
+{
+    return m_process && m_process->state() != QProcess::NotRunning;
+}
+
+int ProgramRun::exitCode() const
+{
+    if (!m_process || m_process->exitStatus() != QProcess::NormalExit)
+        return -1;
+    return m_process->exitCode();
+}
+
+QString ProgramRun::standardError() const
+{
+    if (m_process)
+        m_stderr += m_process->readAllStandardError();
+    return QString::fromLocal8Bit(m_stderr);
+}
+
+qint64 ProgramRun::pid() const
+{
+    return m_process ? m_process->processId() : 0;
+}
+
+void ProgramRun::kill()
+{
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(3000);
+    }
+}
+
+QString programPath()
+{
+    return QStringLiteral(QUORLIX_PROGRAM);
+}
+
+QString makeClip(const QString &folder, const QString &name, const QString &lavfiVideo, double seconds,
+                 const QString &codec)
+{
+    const QString path = folder + u'/' + name;
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"),
+            {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+             QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+             QStringLiteral("-i"), lavfiVideo, QStringLiteral("-t"), QString::number(seconds),
+             QStringLiteral("-c:v"), codec, path});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return path;
+}
+
+} // namespace e2e

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Runs the real program under its own Xvfb, with its own settings and data
+// folders, and drives it the way a user would.
+namespace e2e {
+
+// One Xvfb server of a chosen screen size, started on a free display.
+class XServer
+{
+public:
+    explicit XServer(QSize size);
+    ~XServer();
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
+
+    bool start();
+    QString display() const { return m_display; }
+    QSize size() const { return m_size; }
+
+    // The whole screen as the X server holds it.
+    QImage screenshot() const;
+    QRgb pixel(int x, int y) const;
+    // Saves a screenshot beside the test's output, for looking at failures.
+    QString saveScreenshot(const QString &name) const;
+
+    // Runs xdotool on this display; true when it succeeded.
+    bool xdotool(const QStringList &arguments) const;
+
+    // The id of a window whose title is `title`, 0 when none (searched a few levels deep).
+    unsigned long findWindow(const QString &title) const;
+    bool waitForWindow(const QString &title, int timeoutMs) const;
+    bool waitForNoWindow(const QString &title, int timeoutMs) const;
+
+    // Creates a plain mapped window with that title (another program's window).
+    unsigned long createWindow(const QString &title);
+
+private:
+    QSize m_size;
+    QString m_display;
+    std::unique_ptr<QProcess> m_process;
+    void *m_ownDisplay = nullptr; // keeps windows made by createWindow alive
+};
+
+// One run of the program, with its own configuration and data folders.
+class ProgramRun
+{
+public:
+    explicit ProgramRun(XServer &server);
+    ~ProgramRun();
+
+    QString configHome() const { return m_home.path() + QStringLiteral("/config"); }
+    QString dataHome() const { return m_home.path() + QStringLiteral("/data"); }
+    QString settingsFile() const;
+
+    // Settings of the program's store, written before the start.
+    void setSetting(const QString &key, const QString &value,
+                    const QString &section = QStringLiteral("Quorlix_7Day_KLMW10150"));
+    QString setting(const QString &key, const QString &section = QStringLiteral("Quorlix_7Day_KLMW10150")) const;
+    bool hasSetting(const QString &key, const QString &section = QStringLiteral("Quorlix_7Day_KLMW10150")) const;
+    // A DWORD of the host registry under HKEY_CURRENT_USER\Control Panel\Desktop.
+    void setDesktopRegistryDword(const QString &name, quint32 value);
+
+    void setEnvironment(const QString &name, const QString &value);
+
+    bool start(const QStringList &arguments);
+    bool waitForExit(int timeoutMs);
+    bool running() const;
+    int exitCode() const;
+    QString standardError() const;
+    qint64 pid() const;
+    void kill();
+
+private:
+    XServer &m_server;
+    QTemporaryDir m_home;
+    QProcessEnvironment m_env;
+    std::unique_ptr<QProcess> m_process;
+    mutable QByteArray m_stderr;
+};
+
+// The program's executable in the build tree.
+QString programPath();
+
+// A clip made with ffmpeg's test sources; returns its path or empty.
+QString makeClip(const QString &folder, const QString &name, const QString &lavfiVideo,
+                 double seconds, const QString &codec = QStringLiteral("mpeg1video"));
+
+} // namespace e2e
