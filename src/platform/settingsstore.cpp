@@ -1,6 +1,7 @@
 #include "settingsstore.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
@@ -48,7 +49,8 @@ QString GetSetting(const QString &application, const QString &section, const QSt
     QSettings &store = storeFor(application);
     store.sync();
     const QString path = keyPath(section, key);
-    if (store.status() == QSettings::FormatError || !store.contains(path))
+    // A file with lines that do not parse still gives the keys that do.
+    if (!store.contains(path))
         return defaultValue;
     const QVariant value = store.value(path);
     // A hand-edited value with an unquoted comma reads back as a list.
@@ -62,11 +64,13 @@ void SaveSetting(const QString &application, const QString &section, const QStri
 {
     QSettings &store = storeFor(application);
     store.sync();
-    // A file that does not parse is left alone rather than rewritten from
-    // the little that could be read of it.
-    if (store.status() == QSettings::FormatError)
+    // A value that cannot reach the disk is not kept in memory either, so
+    // reads never show what another start of the program cannot see.
+    if (!QDir().mkpath(userConfigFolder()) || !QFileInfo(userConfigFolder()).isWritable())
         return;
-    QDir().mkpath(userConfigFolder());
+    const QFileInfo file(settingsFilePath(application));
+    if (file.exists() && !file.isWritable())
+        return;
     store.setValue(keyPath(section, key), value);
     store.sync();
 }

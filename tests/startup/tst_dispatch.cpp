@@ -1,0 +1,121 @@
+#include "videoscr.h"
+
+#include <QTest>
+
+using namespace videoscr;
+
+Q_DECLARE_METATYPE(videoscr::Action)
+Q_DECLARE_METATYPE(videoscr::Screen)
+
+namespace {
+DisplayModes modes(const QString &trueKeys, bool smallMoving = true, bool videoPref = true)
+{
+    DisplayModes m;
+    m.SmallMovingFramesMode = smallMoving;
+    m.VideoPref = videoPref;
+    m.OneSixteenthScreenDisplayMode = trueKeys.contains(QStringLiteral("16"));
+    m.OneFourthScreenDisplayMode = trueKeys.contains(QStringLiteral("4"));
+    m.OneHalfScreenDisplayMode = trueKeys.contains(QStringLiteral("2"));
+    m.AbsoluteFullScreenDisplayMode = trueKeys.contains(QStringLiteral("F"));
+    return m;
+}
+} // namespace
+
+// What one start opens, for each switch and each set of display-mode keys.
+class TestDispatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decides_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<DisplayModes>("modes");
+        QTest::addColumn<QString>("screenSize");
+        QTest::addColumn<bool>("otherScreenRunning");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<Screen>("screen");
+
+        const auto fresh = modes(QString());
+        const auto noSmall = modes(QString(), false);
+        QTest::newRow("no arguments opens the launcher") << "" << fresh << "1024x768" << false << Action::Launcher << Screen::Stationary;
+        QTest::newRow("/C") << "/C" << fresh << "1024x768" << false << Action::Launcher << Screen::Stationary;
+        QTest::newRow("/c:1234 host configure") << "/c:1234" << fresh << "1024x768" << false << Action::Launcher << Screen::Stationary;
+        QTest::newRow("/S fresh store: floating movie") << "/S" << fresh << "1024x768" << false << Action::PlaybackScreen << Screen::FloatingMovie;
+        QTest::newRow("/s lower case") << "/s" << fresh << "1024x768" << false << Action::PlaybackScreen << Screen::FloatingMovie;
+        QTest::newRow("/S followed by text") << "/S xyz" << fresh << "1024x768" << false << Action::PlaybackScreen << Screen::FloatingMovie;
+        QTest::newRow("/Sfoo glued") << "/Sfoo" << fresh << "1024x768" << false << Action::PlaybackScreen << Screen::FloatingMovie;
+        QTest::newRow("-s does nothing") << "-s" << fresh << "1024x768" << false << Action::Nothing << Screen::Stationary;
+        QTest::newRow("unknown switch") << "/X" << fresh << "1024x768" << false << Action::Nothing << Screen::Stationary;
+        QTest::newRow("non-ASCII") << "\u00e9\u4e2d" << fresh << "1024x768" << false << Action::Nothing << Screen::Stationary;
+        QTest::newRow("another screen runs") << "/S" << fresh << "1024x768" << true << Action::Nothing << Screen::Stationary;
+        QTest::newRow("VideoPref False") << "/S" << modes(QStringLiteral("16"), true, false) << "1024x768" << false << Action::Nothing << Screen::Stationary;
+        QTest::newRow("sixteenth beats full screen") << "/S" << modes(QStringLiteral("16 F")) << "1024x768" << false << Action::PlaybackScreen << Screen::FloatingOneSixteenth;
+        QTest::newRow("sixteenth beats half") << "/S" << modes(QStringLiteral("16 2")) << "1024x768" << false << Action::PlaybackScreen << Screen::FloatingOneSixteenth;
+        QTest::newRow("fourth beats half") << "/S" << modes(QStringLiteral("4 2 F")) << "1024x768" << false << Action::PlaybackScreen << Screen::FloatingOneFourth;
+        QTest::newRow("half beats full screen") << "/S" << modes(QStringLiteral("2 F")) << "1024x768" << false << Action::PlaybackScreen << Screen::FloatingOneHalf;
+        QTest::newRow("full screen beats default") << "/S" << modes(QStringLiteral("F")) << "1024x768" << false << Action::PlaybackScreen << Screen::AbsoluteFullScreen;
+        QTest::newRow("stationary on a known size") << "/S" << noSmall << "1024x768" << false << Action::PlaybackScreen << Screen::Stationary;
+        QTest::newRow("stationary on 640x480") << "/S" << noSmall << "640x480" << false << Action::PlaybackScreen << Screen::Stationary;
+        QTest::newRow("stationary on 1600x1200") << "/S" << noSmall << "1600x1200" << false << Action::PlaybackScreen << Screen::Stationary;
+        QTest::newRow("nothing on 1366x768") << "/S" << noSmall << "1366x768" << false << Action::Nothing << Screen::Stationary;
+        QTest::newRow("/P loads the preview") << "/p 5000" << fresh << "1024x768" << false << Action::Preview << Screen::Stationary;
+        QTest::newRow("/A password") << "/a 77" << fresh << "1024x768" << false << Action::PasswordInfo << Screen::Stationary;
+    }
+
+    void decides()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(DisplayModes, modes);
+        QFETCH(QString, screenSize);
+        QFETCH(bool, otherScreenRunning);
+        QFETCH(Action, action);
+        QFETCH(Screen, screen);
+        int asked = 0;
+        const Decision d = decide(arguments, modes, screenSize, [&] {
+            ++asked;
+            return !otherScreenRunning;
+        });
+        QCOMPARE(d.action, action);
+        if (action == Action::PlaybackScreen)
+            QCOMPARE(d.screen, screen);
+        // Only "/S" looks for another running screen.
+        QCOMPARE(asked, switchOf(arguments) == u"/S" ? 1 : 0);
+    }
+
+    void handleAfterTheSwitch_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<int>("handle");
+        QTest::newRow("/p blank 5000") << "/p 5000" << 5000;
+        QTest::newRow("/P alone") << "/P" << 0;
+        QTest::newRow("glued") << "/P1234" << 1234;
+        QTest::newRow("text after number") << "/P 12abc" << 12;
+        QTest::newRow("garbage") << "/P zzz" << 0;
+        QTest::newRow("fraction rounds half to even") << "/P 2.5" << 2;
+        QTest::newRow("huge number") << "/P 99999999999999999999999" << 0;
+        QTest::newRow("very long digits") << QStringLiteral("/P ") + QString(5000, u'9') << 0;
+        QTest::newRow("negative") << "/P -5" << -5;
+        QTest::newRow("colon form gives no number") << "/A:300" << 0;
+    }
+
+    void handleAfterTheSwitch()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(int, handle);
+        const Decision d = decide(arguments, DisplayModes{}, QStringLiteral("1024x768"), [] { return true; });
+        QVERIFY(d.setsPreviewHwnd);
+        QCOMPARE(d.previewHwnd, handle);
+    }
+
+    void switchIsTheFirstTwoCharactersUpperCased()
+    {
+        QCOMPARE(switchOf(QString()), QStringLiteral("/C"));
+        QCOMPARE(switchOf(QStringLiteral("/s")), QStringLiteral("/S"));
+        QCOMPARE(switchOf(QStringLiteral("/c:1234")), QStringLiteral("/C"));
+        QCOMPARE(switchOf(QStringLiteral("/")), QStringLiteral("/"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDispatch)
+#include "tst_dispatch.moc"
