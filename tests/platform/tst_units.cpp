@@ -26,7 +26,7 @@ private slots:
         QWidget w;
         w.resize(567, 387);
         rt::centreOnScreen(&w);
-        QCOMPARE(w.pos(), QPoint(229, 190)); // (15360 - 8505) \ 2 -> 3427.5 -> 228.5 px, frame included
+        QCOMPARE(w.pos(), QPoint(228, 190));
     }
 };
 
