@@ -33,10 +33,41 @@ stop_pulse() {
   fi
 }
 
+QUORLIX_TEST_USER=quorlixtest
+QUORLIX_ADDED_USER=0
+QUORLIX_ADDED_PAM=0
+
+start_pam() {
+  # The password check runs through the program's own PAM service, for a
+  # test user that exists only while the tests run.
+  export QUORLIX_TEST_PAM=0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "warning: not root, so no test user can be made; password tests will say so" >&2
+    return 0
+  fi
+  if [ ! -f /etc/pam.d/quorlix-videoscr ]; then
+    install -m 644 data/pam/quorlix-videoscr /etc/pam.d/quorlix-videoscr
+    QUORLIX_ADDED_PAM=1
+  fi
+  if ! id "$QUORLIX_TEST_USER" >/dev/null 2>&1; then
+    useradd -M -s /usr/sbin/nologin "$QUORLIX_TEST_USER"
+    QUORLIX_ADDED_USER=1
+  fi
+  echo "$QUORLIX_TEST_USER:Right-Pass-7" | chpasswd
+  export QUORLIX_TEST_PAM=1 QUORLIX_TEST_PAM_USER="$QUORLIX_TEST_USER" QUORLIX_TEST_PAM_PASSWORD=Right-Pass-7
+}
+
+stop_pam() {
+  [ "$QUORLIX_ADDED_USER" = 1 ] && userdel "$QUORLIX_TEST_USER" 2>/dev/null || true
+  [ "$QUORLIX_ADDED_PAM" = 1 ] && rm -f /etc/pam.d/quorlix-videoscr || true
+}
+
 start_test_services() {
   start_pulse
+  start_pam
 }
 
 stop_test_services() {
+  stop_pam
   stop_pulse
 }

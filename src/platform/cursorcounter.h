@@ -1,0 +1,9 @@
+#pragma once
+
+// The program's cursor display counter: the pointer is blank over the
+// program's windows while the count is below 0. ShowCursor(false) lowers
+// the count by one, ShowCursor(true) raises it; both return the new count.
+int ShowCursor(bool show);
+
+// The count now (0 at start).
+int cursorCount();
