@@ -1,5 +1,7 @@
 #include "formtimer.h"
 
+#include "runtimeerror.h"
+
 FormTimer::FormTimer(QObject *parent, int interval, bool enabled)
     : QObject(parent)
     , m_interval(interval)
@@ -20,6 +22,8 @@ void FormTimer::setEnabled(bool enabled)
 
 void FormTimer::setInterval(int milliseconds)
 {
+    if (milliseconds < 0)
+        throw rt::RuntimeError(rt::ErrInvalidPropertyValue);
     if (milliseconds == m_interval)
         return;
     m_interval = milliseconds;

@@ -14,6 +14,7 @@ public:
 
     void setEnabled(bool enabled);
     bool isEnabled() const { return m_enabled; }
+    // A negative interval is an invalid property value (error 380).
     void setInterval(int milliseconds);
     int interval() const { return m_interval; }
     // Whether it will tick (enabled with an interval above 0).
