@@ -135,6 +135,14 @@ void frmFileLister::handle(F &&body)
 
 void frmFileLister::createControls()
 {
+    // The form's design font is "MS Sans Serif" 8; where it is missing, a
+    // face of similar width keeps the captions inside their buttons.
+    QFont designFont = font();
+    designFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                            QStringLiteral("DejaVu Sans Condensed")});
+    designFont.setPointSize(8);
+    setFont(designFont);
+
     auto *client = new QWidget(this);
     client->setFixedSize(rt::twipsToPixelsX(8505), rt::twipsToPixelsY(5805));
 

@@ -280,6 +280,7 @@ void TestFrmFileLister::badFilesOpenWithWhatCanBeReadAndAreNotWritten_data()
     QTest::newRow("fewer lines than count") << QByteArray("h\r\n 9 \r\n/a\r\n") << QStringList{"/a"};
     QTest::newRow("1 MiB line") << ("h\r\n 2 \r\n" + QByteArray(1 << 20, 'x') + "\r\n/b\r\n")
                                 << QStringList{QString(1 << 20, u'x'), "/b"};
+    QTest::newRow("1 MiB header") << (QByteArray(1 << 20, 'h') + "\r\n 1 \r\n/a\r\n") << QStringList{"/a"};
 }
 
 void TestFrmFileLister::badFilesOpenWithWhatCanBeReadAndAreNotWritten()
