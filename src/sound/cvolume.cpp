@@ -20,6 +20,20 @@ namespace {
 constexpr const char *MonitorDevice = "pulse:DEVICE=@DEFAULT_MONITOR@";
 constexpr const char *InputDevice = "default";
 
+// What a read or write is about, for merging requests that wait.
+constexpr int levelItem(Line line)
+{
+    return sound::index(line);
+}
+
+constexpr int muteItem(Line line)
+{
+    return sound::LineCount + sound::index(line);
+}
+
+constexpr int InputMeterItem = 2 * sound::LineCount;
+constexpr int OutputMeterItem = InputMeterItem + 1;
+
 std::int32_t toInt32(long value)
 {
     return std::int32_t(std::clamp<long>(value, std::numeric_limits<std::int32_t>::min(),
@@ -54,10 +68,16 @@ struct cVolume::Shared
         std::function<void(bool)> then;
     };
 
+    // Reads and writes of one value (a line's level or mute, a meter) may be
+    // merged while they wait; anything else keeps its place.
+    enum class Kind { Other, Read, Write };
+
     struct Request
     {
         std::uint64_t ticket = 0;
         Task task;
+        Kind kind = Kind::Other;
+        int item = -1;
         std::shared_ptr<LateAnswer> answer;
         bool opening = false;
         bool last = false;
@@ -82,13 +102,34 @@ struct cVolume::Shared
     sound::PeakCapture input;
     sound::PeakCapture output;
 
-    std::uint64_t post(Task task, std::shared_ptr<LateAnswer> answer = {}, bool opening = false, bool last = false)
+    std::uint64_t post(Request request)
     {
         std::lock_guard lock(mutex);
-        const std::uint64_t ticket = ++posted;
-        queue.push_back({ticket, std::move(task), std::move(answer), opening, last});
+        request.ticket = ++posted;
+        // A read or write still waiting that this one makes pointless goes:
+        // whoever asked has had its answer already (the last value known).
+        // The newer request's ticket covers the older one's.
+        if (request.kind != Kind::Other) {
+            for (auto it = queue.end(); it != queue.begin();) {
+                --it;
+                if (it->kind == Kind::Other)
+                    break;
+                if (it->item == request.item && (it->kind == Kind::Read || request.kind == Kind::Write))
+                    it = queue.erase(it);
+            }
+        }
+        queue.push_back(std::move(request));
         workToDo.notify_one();
-        return ticket;
+        return posted;
+    }
+
+    std::uint64_t post(Kind kind, int item, Task task)
+    {
+        Request request;
+        request.kind = kind;
+        request.item = item;
+        request.task = std::move(task);
+        return post(std::move(request));
     }
 
     // Waits for a request within the answer limit; no wait at all while the
@@ -200,7 +241,10 @@ cVolume::cVolume(std::chrono::milliseconds answerWait)
 {
     m_shared->owner = this;
     m_shared->answerWait = answerWait;
-    m_shared->openTicket = m_shared->post([](Shared &s) { s.openMixer(); }, {}, true);
+    Shared::Request opening;
+    opening.task = [](Shared &s) { s.openMixer(); };
+    opening.opening = true;
+    m_shared->openTicket = m_shared->post(std::move(opening));
     m_thread = std::thread([shared = m_shared] { shared->run(); });
 }
 
@@ -211,7 +255,10 @@ cVolume::~cVolume()
         m_shared->owner = nullptr;
         m_shared->onAnswered.clear();
     }
-    const std::uint64_t ticket = m_shared->post([](Shared &s) { s.closeAll(); }, {}, false, true);
+    Shared::Request closing;
+    closing.task = [](Shared &s) { s.closeAll(); };
+    closing.last = true;
+    const std::uint64_t ticket = m_shared->post(std::move(closing));
     // A mixer that hangs keeps its thread; it closes the mixer and ends by
     // itself once the sound server answers again.
     if (m_shared->await(ticket))
@@ -235,7 +282,7 @@ std::int32_t cVolume::maxOf(Line line) const
 std::int32_t cVolume::levelOf(Line line) const
 {
     const int i = sound::index(line);
-    m_shared->await(m_shared->post([line, i](Shared &s) {
+    m_shared->await(m_shared->post(Shared::Kind::Read, levelItem(line), [line, i](Shared &s) {
         const std::int32_t value = s.readLevel(line);
         s.withKnown([&](Snapshot &k) { k.level[i] = value; });
     }));
@@ -245,7 +292,7 @@ std::int32_t cVolume::levelOf(Line line) const
 bool cVolume::muteOf(Line line) const
 {
     const int i = sound::index(line);
-    m_shared->await(m_shared->post([line, i](Shared &s) {
+    m_shared->await(m_shared->post(Shared::Kind::Read, muteItem(line), [line, i](Shared &s) {
         const bool value = s.readMuted(line);
         s.withKnown([&](Snapshot &k) { k.muted[i] = value; });
     }));
@@ -261,7 +308,12 @@ void cVolume::setLevelOf(Line line, std::int32_t value)
         if (c.hasVolume)
             k.level[i] = toInt32(std::clamp<long>(value, c.min, c.max));
     });
-    m_shared->await(m_shared->post([line, value](Shared &s) { s.mixer.setLevel(line, value); }));
+    m_shared->await(m_shared->post(Shared::Kind::Write, levelItem(line), [line, i, value](Shared &s) {
+        if (s.mixer.setLevel(line, value)) {
+            const std::int32_t now = toInt32(s.mixer.level(line).value_or(0));
+            s.withKnown([&](Snapshot &k) { k.level[i] = now; });
+        }
+    }));
 }
 
 void cVolume::setMuteOf(Line line, bool mute)
@@ -271,7 +323,12 @@ void cVolume::setMuteOf(Line line, bool mute)
         if (k.controls[i].hasSwitch)
             k.muted[i] = mute;
     });
-    m_shared->await(m_shared->post([line, mute](Shared &s) { s.mixer.setMuted(line, mute); }));
+    m_shared->await(m_shared->post(Shared::Kind::Write, muteItem(line), [line, i, mute](Shared &s) {
+        if (s.mixer.setMuted(line, mute)) {
+            const bool now = s.mixer.muted(line).value_or(false);
+            s.withKnown([&](Snapshot &k) { k.muted[i] = now; });
+        }
+    }));
 }
 
 std::int32_t cVolume::VolumeMin() const { return minOf(Line::Speakers); }
@@ -337,7 +394,7 @@ std::int32_t cVolume::MinVolumeMeterOutput() const
 
 std::int32_t cVolume::CurrentVolumeMeterOutput() const
 {
-    m_shared->await(m_shared->post([](Shared &s) {
+    m_shared->await(m_shared->post(Shared::Kind::Read, OutputMeterItem, [](Shared &s) {
         const auto [available, last] = s.withKnown([](const Snapshot &k) { return std::pair(k.outputMeter, k.meterOutput); });
         const std::int32_t value = available ? s.readMeter(s.output, MonitorDevice, 1, last) : 0;
         s.withKnown([&](Snapshot &k) { k.meterOutput = value; });
@@ -347,7 +404,7 @@ std::int32_t cVolume::CurrentVolumeMeterOutput() const
 
 std::int32_t cVolume::CurrentVolumeMeterInput() const
 {
-    m_shared->await(m_shared->post([](Shared &s) {
+    m_shared->await(m_shared->post(Shared::Kind::Read, InputMeterItem, [](Shared &s) {
         const auto [available, last] = s.withKnown([](const Snapshot &k) { return std::pair(k.inputMeter, k.meterInput); });
         // A capture that fails to start is tried once more, as a device
         // that was just released may refuse the first time.
@@ -378,15 +435,17 @@ void cVolume::whenAnswered(std::function<void()> then)
 void cVolume::readVolumeMute(std::function<void(bool)> then)
 {
     auto answer = std::make_shared<Shared::LateAnswer>();
-    const std::uint64_t ticket = m_shared->post(
-        [answer](Shared &s) {
-            const bool value = s.readMuted(Line::Speakers);
-            s.withKnown([&](Snapshot &k) {
-                k.muted[sound::index(Line::Speakers)] = value;
-                answer->value = value;
-            });
-        },
-        answer);
+    // Its place in the order matters, so it is never merged.
+    Shared::Request reading;
+    reading.task = [answer](Shared &s) {
+        const bool value = s.readMuted(Line::Speakers);
+        s.withKnown([&](Snapshot &k) {
+            k.muted[sound::index(Line::Speakers)] = value;
+            answer->value = value;
+        });
+    };
+    reading.answer = answer;
+    const std::uint64_t ticket = m_shared->post(std::move(reading));
     m_shared->await(ticket);
     bool value = false;
     {

@@ -144,6 +144,8 @@ void frmMixer::createControls()
 
 void frmMixer::Form_Load()
 {
+    // The first control takes the focus, so the arrow keys move the volume.
+    sldMain->setFocus();
     rt::ignoreErrorsStepByStep({
         [this] { rt::centreOnScreen(this); },
         [this] { setUpSlider(); },
@@ -160,13 +162,16 @@ void frmMixer::setUpSlider()
 {
     if (!m_volume)
         m_volume = std::make_unique<cVolume>();
+    // Asked before the reads: an answer that comes in between must still
+    // bring the range.
+    const bool answered = m_volume->hasAnswered();
     rt::ignoreErrors([this] { sldMain->setRange(m_volume->VolumeMin(), m_volume->VolumeMax()); });
     rt::ignoreErrors([this] {
         const int spacing = mixerlogic::tickSpacing(sldMain->minimum(), sldMain->maximum());
         sldMain->setTickInterval(spacing);
         sldMain->setPageStep(spacing);
     });
-    if (!m_volume->hasAnswered()) {
+    if (!answered) {
         m_volume->whenAnswered([this] {
             rt::handler([this] {
                 setUpSlider();
