@@ -18,13 +18,14 @@ enum class Line;
 //
 // Every instance opens the mixer for itself and keeps it on a thread of its
 // own, because a sound server that stops answering blocks the calls into it.
-// A member called on the user-interface thread waits for the mixer's answer
-// at most AnswerWait (an answer normally takes 1 to 7 ms, opening the mixer 5
-// to 25 ms); when the wait runs out it gives the last value it knew
-// (0 or False before the first answer), and later calls do not wait at all
-// until the mixer answers again. Requests are carried out in the order they
-// were made, so a write made while the mixer hangs still lands, in its place,
-// once it answers.
+// A member waits for the mixer's answer at most AnswerWait (a sound server
+// answers a read in about a millisecond, a write or the opening in a few);
+// when the wait runs out it gives the last value it knew (a value written
+// since counts; 0 or False before the first answer), and later calls do not
+// wait at all until the mixer answers again. Requests are carried out in the
+// order they were made, so a write made while the mixer hangs still lands,
+// in its place, once it answers; reads and writes of one value that are still
+// waiting are merged. One thread (the user-interface thread) uses an instance.
 //
 // No member raises an error. Without a mixer, or for a line or control the
 // mixer lacks, reads give 0 (mute: False) and writes do nothing.

@@ -250,6 +250,20 @@ void frmMixer::done(int result)
     QDialog::done(result);
 }
 
+void frmMixer::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    // The dialog has no default button: a shown dialog would make one of the
+    // first button after the focus, and Enter typed on the slider would
+    // close it. A button that has the focus still answers Enter.
+    if (visible) {
+        for (QPushButton *button : {Command1, Command2}) {
+            if (!button->hasFocus())
+                button->setDefault(false);
+        }
+    }
+}
+
 void frmMixer::keyPressEvent(QKeyEvent *event)
 {
     // Escape closes nothing here: only the buttons, the menu and the close box do.

@@ -28,6 +28,7 @@ public:
     ~frmMixer() override;
 
     void done(int result) override;
+    void setVisible(bool visible) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -309,6 +309,35 @@ private slots:
         QCOMPARE(answers, 1);
     }
 
+    void requestsPiledUpInAHangKeepTheirMeaning()
+    {
+        cVolume volume;
+        QVERIFY(volume.finishPending(10s));
+        auto thaw = qScopeGuard([this] { m_pulse.resume(); });
+        QVERIFY(m_pulse.suspend());
+        for (int level = 1000; level <= 20000; level += 1000) {
+            volume.setVolumeLevel(level);
+            volume.VolumeLevel();
+        }
+        volume.setVolumeMute(true);
+        bool answer = false;
+        int answers = 0;
+        volume.readVolumeMute([&](bool muted) {
+            ++answers;
+            answer = muted;
+        });
+        volume.setVolumeMute(false);
+        volume.setVolumeLevel(25000);
+        QCOMPARE(volume.VolumeLevel(), 25000);
+        QVERIFY(m_pulse.resume());
+        QVERIFY(volume.finishPending(15s));
+        QCOMPARE(pactl().sinkVolume(), 25000);
+        QVERIFY(!pactl().sinkMuted());
+        // The read saw the mute written before it, not the one after.
+        QTRY_COMPARE(answers, 1);
+        QCOMPARE(answer, true);
+    }
+
     void whenAnsweredCallsBackOnce()
     {
         auto thaw = qScopeGuard([this] { m_pulse.resume(); });

@@ -258,6 +258,8 @@ private slots:
         QTest::newRow("S unmutes, box stays unchecked") << false << slider << 'S' << false << true;
         QTest::newRow("S with the box checked unchecks only") << true << slider << 'S' << false << false;
         QTest::newRow("typed on the Ok button") << false << QStringLiteral("Command1") << 'q' << true << false;
+        // Enter is a character too, and no button is the default one.
+        QTest::newRow("Enter on the slider") << false << slider << '\r' << true << false;
         // The form sees the space first and checks the box; the space then
         // reaches the box itself, which toggles it back.
         QTest::newRow("space goes on to the box") << false << QStringLiteral("chkVolMute") << ' ' << false << false;
