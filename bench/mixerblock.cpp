@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +21,7 @@ struct Figures
     double worst = 0;
 };
 
-Figures measure(int rounds, const std::function<void(int)> &call)
+Figures measure(int rounds, const std::function<void(int)> &call, int pauseMs = 0)
 {
     std::vector<double> ms;
     ms.reserve(rounds);
@@ -29,6 +30,8 @@ Figures measure(int rounds, const std::function<void(int)> &call)
         timer.start();
         call(i);
         ms.push_back(timer.nsecsElapsed() / 1e6);
+        if (pauseMs > 0)
+            QThread::msleep(pauseMs);
     }
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms.back()};
@@ -36,7 +39,7 @@ Figures measure(int rounds, const std::function<void(int)> &call)
 
 void report(const char *what, const Figures &f)
 {
-    std::printf("%-44s median %7.3f ms   worst %7.3f ms\n", what, f.median, f.worst);
+    std::printf("%-42s median %7.3f ms   worst %7.3f ms\n", what, f.median, f.worst);
 }
 
 } // namespace
@@ -61,7 +64,12 @@ int main(int argc, char *argv[])
     cVolume volume;
     volume.finishPending(std::chrono::seconds(10));
     report("VolumeLevel, server answering", measure(rounds, [&](int) { volume.VolumeLevel(); }));
-    report("setVolumeLevel, server answering", measure(rounds, [&](int i) { volume.setVolumeLevel(30000 + i); }));
+    // Back to back, faster than the server carries writes out: after the
+    // first wait runs out the calls return at once and the writes merge.
+    report("setVolumeLevel back to back, answering", measure(rounds, [&](int i) { volume.setVolumeLevel(30000 + i); }));
+    volume.finishPending(std::chrono::seconds(10));
+    report("setVolumeLevel every 20 ms, answering", measure(50, [&](int i) { volume.setVolumeLevel(20000 + i); }, 20));
+    volume.finishPending(std::chrono::seconds(10));
     report("VolumeMute, server answering", measure(rounds, [&](int) { volume.VolumeMute(); }));
 
     pulse.suspend();
