@@ -94,6 +94,12 @@ qint64 FrameRenderer::framesRendered() const
     return m_framesRendered;
 }
 
+qint64 FrameRenderer::framesReplaced() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_framesReplaced;
+}
+
 bool FrameRenderer::renderInto(QImage &target, QSize size, bool skip)
 {
     if (skip) {
@@ -148,6 +154,8 @@ void FrameRenderer::run()
             // back; either way it is ours to render into next.
             std::swap(back, m_ready);
             const bool notify = !m_haveReady;
+            if (m_haveReady)
+                ++m_framesReplaced;
             m_haveReady = true;
             ++m_framesRendered;
             if (notify) {

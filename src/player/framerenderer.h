@@ -40,8 +40,10 @@ public:
     // the last call. The image handed back is recycled for later frames.
     bool takeFrame(QImage &frame);
 
-    // Frames finished since the start (for benchmarks and diagnostics).
+    // Frames finished since the start, and those among them replaced by a
+    // newer one before they were taken (for benchmarks and diagnostics).
     qint64 framesRendered() const;
+    qint64 framesReplaced() const;
 
 private:
     static void onUpdate(void *self);
@@ -60,6 +62,7 @@ private:
     QImage m_ready;           // a finished frame, or a buffer handed back
     bool m_haveReady = false; // m_ready holds a frame not yet taken
     qint64 m_framesRendered = 0;
+    qint64 m_framesReplaced = 0;
 
     std::thread m_thread;
 };

@@ -34,6 +34,9 @@ const char *const Options[][2] = {
     {"osd-level", "0"},
     {"stop-screensaver", "no"},
     {"load-scripts", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
     {"ytdl", "no"},
     {"sub-auto", "no"},
     {"keep-open", "yes"},
@@ -180,7 +183,7 @@ qint64 MpvController::droppedFrames() const
     int64_t decoded = 0;
     mpv_get_property(m_mpv, "frame-drop-count", MPV_FORMAT_INT64, &shown);
     mpv_get_property(m_mpv, "decoder-frame-drop-count", MPV_FORMAT_INT64, &decoded);
-    return shown + decoded;
+    return shown + decoded + (m_renderer ? m_renderer->framesReplaced() : 0);
 }
 
 void MpvController::drainEvents()

@@ -51,7 +51,8 @@ public:
     void setTargetSize(QSize size);
     bool takeFrame(QImage &frame);
     qint64 framesRendered() const;
-    // Frames mpv dropped while showing or decoding the current clip.
+    // Frames mpv dropped while decoding or showing the current clip, and
+    // frames replaced by newer ones before they were taken (since the start).
     qint64 droppedFrames() const;
 
 signals:

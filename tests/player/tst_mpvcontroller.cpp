@@ -180,7 +180,7 @@ private slots:
 
         // The same core goes on to play a good clip.
         controller.open(m_clips->shortClip());
-        QVERIFY(ends.wait(5000));
+        QVERIFY(sized.wait(5000));
         QVERIFY(controller.isPlayable());
     }
 
