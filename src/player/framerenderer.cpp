@@ -2,6 +2,8 @@
 
 #include <mpv/render.h>
 
+#include <pthread.h>
+
 #include <cstdlib>
 
 namespace {
@@ -129,6 +131,7 @@ bool FrameRenderer::renderInto(QImage &target, QSize size, bool skip)
 
 void FrameRenderer::run()
 {
+    pthread_setname_np(pthread_self(), "player/render");
     QImage back;
     std::unique_lock lock(m_mutex);
     for (;;) {

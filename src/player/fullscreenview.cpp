@@ -12,7 +12,6 @@ FullScreenView::FullScreenView(const QImage &frame, const bool &hasPicture, QWid
     , m_hasPicture(hasPicture)
 {
     setObjectName(QStringLiteral("fullScreenVideo"));
-    setWindowTitle(owner ? owner->window()->windowTitle() : QString());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);

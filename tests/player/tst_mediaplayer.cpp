@@ -281,6 +281,10 @@ private slots:
         s.player->run();
         QTest::qWait(300);
         QCOMPARE(ends.count(), 0);
+        // Input still raises its events, so the screen saver can end.
+        QSignalSpy clicks(s.player, &MediaPlayer::clicked);
+        QTest::mouseClick(s.player, Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(clicks.count(), 1);
     }
 
     void clickRaisesClickOnlyForPressAndReleaseOverThePlayer()

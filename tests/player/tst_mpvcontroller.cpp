@@ -200,15 +200,58 @@ private slots:
         QCOMPARE(ends.count(), 0);
     }
 
-    void destroyingWhilePlayingLeavesNoThreadOrProcess()
+    void onlyTheLastOfQuickReplacementsCounts()
     {
+        MpvController controller;
+        controller.setTargetSize(QSize(320, 240));
+        QSignalSpy ends(&controller, &MpvController::endOfClip);
+        QSignalSpy failed(&controller, &MpvController::clipFailed);
+        QSignalSpy sized(&controller, &MpvController::videoSizeChanged);
+        controller.open(m_clips->shortClip());
+        controller.open(m_clips->missing());
+        controller.open(m_clips->mpegRed());
+        controller.open(m_clips->randomBytes());
+        controller.open(m_clips->wideYellow());
+        QImage frame;
+        QVERIFY(waitForFrame(controller, Qt::yellow, QSize(320, 240), frame));
+        QTRY_COMPARE(controller.videoSize(), QSize(320, 120));
+        QVERIFY(ends.wait(5000));
+        QTest::qWait(500);
+        QCOMPARE(ends.count(), 1);
+        // Only the missing file failed at once; the random bytes never got to open.
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(sized.last().first().toSize(), QSize(320, 120));
+    }
+
+    void destroyingLeavesNoThreadOrProcess_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("while the clip opens") << "opening";
+        QTest::newRow("while it plays") << "playing";
+        QTest::newRow("standing after its end") << "ended";
+        QTest::newRow("after a failure") << "failed";
+    }
+
+    void destroyingLeavesNoThreadOrProcess()
+    {
+        QFETCH(QString, state);
         const int before = threadCount();
         {
             MpvController controller;
             controller.setTargetSize(QSize(320, 240));
             QSignalSpy sized(&controller, &MpvController::videoSizeChanged);
-            controller.open(m_clips->mpegRed());
-            QVERIFY(sized.wait(5000));
+            QSignalSpy ends(&controller, &MpvController::endOfClip);
+            QSignalSpy failed(&controller, &MpvController::clipFailed);
+            if (state == "failed") {
+                controller.open(m_clips->textFile());
+                QVERIFY(failed.wait(5000));
+            } else {
+                controller.open(state == "ended" ? m_clips->shortClip() : m_clips->mpegRed());
+                if (state == "playing")
+                    QVERIFY(sized.wait(5000));
+                else if (state == "ended")
+                    QVERIFY(ends.wait(5000));
+            }
             QVERIFY(threadCount() > before);
         }
         QCOMPARE(threadCount(), before);
