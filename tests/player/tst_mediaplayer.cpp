@@ -250,6 +250,43 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(player.isNull(), 5000);
     }
 
+    void inputHandlerCanDestroyThePlayer_data()
+    {
+        using PS = MediaPlayer::PictureSize;
+        QTest::addColumn<PS>("size");
+        QTest::addColumn<QString>("input");
+        QTest::newRow("click") << PS::ClipSize << "click";
+        QTest::newRow("key") << PS::ClipSize << "key";
+        QTest::newRow("move") << PS::ClipSize << "move";
+        QTest::newRow("click, full screen") << PS::FullScreen << "click";
+        QTest::newRow("key, full screen") << PS::FullScreen << "key";
+        QTest::newRow("move, full screen") << PS::FullScreen << "move";
+    }
+
+    void inputHandlerCanDestroyThePlayer()
+    {
+        // The screens end on input, and the player goes with its form.
+        QFETCH(MediaPlayer::PictureSize, size);
+        QFETCH(QString, input);
+        Form form;
+        QPointer<MediaPlayer> player = new MediaPlayer(size, &form);
+        form.show();
+        player->setFileName(m_clips->mpegRed());
+        QTRY_VERIFY_WITH_TIMEOUT(player->property16() != 0, 5000);
+        auto destroy = [&] { delete player.data(); };
+        connect(player, &MediaPlayer::clicked, &form, destroy);
+        connect(player, &MediaPlayer::keyPressed, &form, destroy);
+        connect(player, &MediaPlayer::mouseMoved, &form, destroy);
+        QWidget *over = player->fullScreenWindow() ? player->fullScreenWindow() : player.data();
+        if (input == "click")
+            QTest::mouseClick(over, Qt::LeftButton, {}, QPoint(20, 20));
+        else if (input == "key")
+            QTest::keyClick(over, Qt::Key_X);
+        else
+            QTest::mouseMove(over, QPoint(30, 30));
+        QTRY_VERIFY(player.isNull());
+    }
+
     void badInputShowsBlackAndNeverEnds_data()
     {
         QTest::addColumn<QString>("path");
