@@ -3,6 +3,7 @@
 #include "forms.h"
 #include "frm640x480.h"
 #include "frmabsolutefullscreenvideo.h"
+#include "frmfloatingmovie.h"
 
 bool openPlaybackScreen(videoscr::Screen screen)
 {
@@ -14,9 +15,21 @@ bool openPlaybackScreen(videoscr::Screen screen)
     case videoscr::Screen::AbsoluteFullScreen:
         form = new frmAbsoluteFullScreenVideo;
         break;
-    default:
-        return false;
+    case videoscr::Screen::FloatingMovie:
+        form = new frmFloatingMovie(floating::FloatingMovie);
+        break;
+    case videoscr::Screen::FloatingOneSixteenth:
+        form = new frmFloatingMovie(floating::FloatingOneSixteenthMovie);
+        break;
+    case videoscr::Screen::FloatingOneFourth:
+        form = new frmFloatingMovie(floating::FloatingOneFourthMovie);
+        break;
+    case videoscr::Screen::FloatingOneHalf:
+        form = new frmFloatingMovie(floating::FloatingOneHalfScreenMovie);
+        break;
     }
+    if (!form)
+        return false;
     forms::track(form);
     form->Load();
     return true;
