@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds and runs the playlist benchmark: loading playlist files of 1,000 and
+# 32,767 entries into the hidden editor and saving them back. Fails when the
+# larger list takes more than 40 times as long as the smaller one.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+cmake -S bench/playlist -B build-bench/playlist -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-bench/playlist -j2 >/dev/null
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" build-bench/playlist/bench_playlist "$@"

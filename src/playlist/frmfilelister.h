@@ -1,0 +1,117 @@
+#pragma once
+
+#include "playorderrules.h"
+
+#include <QDialog>
+#include <QString>
+
+class DirListBox;
+class DriveListBox;
+class FileListBox;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+
+// The playlist editor. Its list `List1` is the playlist itself: the playback
+// screens read it through listCount() and listItem() without showing the
+// window, and the settings dialog opens it modally to edit it. Loading the
+// form reads the playlist file; unloading it discards the list.
+class frmFileLister : public QDialog
+{
+    Q_OBJECT
+public:
+    // The program's one editor; loads it hidden (reading the playlist file)
+    // when it is not loaded.
+    static frmFileLister *get();
+    static bool isLoaded();
+    // Unloads the editor (discarding its list) and drops the reference; does
+    // nothing when it is not loaded.
+    static void unload();
+
+    ~frmFileLister() override;
+
+    // Entries of List1; entry i, 0-based, is "" at or beyond the count and
+    // for a negative index.
+    int listCount() const;
+    QString listItem(int index) const;
+
+    // Appends an entry without any check for duplicates. A list that already
+    // holds the most entries it can raises run-time error 7 (out of memory).
+    void addEntry(const QString &path);
+    // The option rule for after adding a batch of entries.
+    void applyOptionRuleAfterAddingAll();
+
+    // What the help menu shows.
+    static QString helpText();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    frmFileLister();
+
+    void createControls();
+    void createMenus();
+    void load();
+
+    // Event handlers.
+    void Drive1_Change();
+    void Dir1_Change();
+    void File1_Click();
+    void List1_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void mnuExit_Click();
+    void mnuHelp_Click();
+
+    // Runs a handler at the run time's handler boundary.
+    template<class F>
+    void handle(F &&body);
+
+    QString entryFor(const QString &fileName) const;
+    // Appends one entry from this window; false when the list is full (the
+    // user has been told).
+    bool appendFromHere(const QString &path);
+    void applyRule(PlayOrderRule rule);
+    PlayOrderOptions options() const;
+    void setOptions(const PlayOrderOptions &options);
+    void closeForm(int result);
+
+    // Controls, named as the form names them.
+    QMenuBar *m_menuBar = nullptr;
+    QMenu *mnuFile = nullptr;
+    QAction *mnuExit = nullptr;
+    QMenu *mnuSearch = nullptr;
+    QAction *mnuSearchDrives = nullptr;
+    QAction *mnuHelp = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    DriveListBox *Drive1 = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    DirListBox *Dir1 = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    FileListBox *File1 = nullptr;
+    QGroupBox *Frame4 = nullptr;
+    QListWidget *List1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QPushButton *Command3 = nullptr;
+    QPushButton *Command4 = nullptr;
+    QPushButton *Command5 = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QGroupBox *Frame5 = nullptr;
+    QRadioButton *optInRandomOrder = nullptr;
+    QRadioButton *optInOrderOfSelection = nullptr;
+
+    // Handlers of this form running now; the form is deleted only once
+    // none runs.
+    int m_handlersRunning = 0;
+};
