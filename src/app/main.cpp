@@ -1,4 +1,5 @@
 #include "forms.h"
+#include "playbackscreens.h"
 #include "runtimeerror.h"
 #include "videoscr.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     arguments.removeFirst();
 
     videoscr::Openers openers;
+    openers.playbackScreen = openPlaybackScreen;
 
     rt::handler([&] { videoscr::Main(arguments.join(u' '), openers); });
     if (rt::ending())

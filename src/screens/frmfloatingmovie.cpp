@@ -2,6 +2,7 @@
 
 #include "conversions.h"
 #include "formtimer.h"
+#include "frmfilelister.h"
 #include "frm640x480.h"
 #include "muteprefs.h"
 #include "runtimeerror.h"
