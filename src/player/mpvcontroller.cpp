@@ -1,0 +1,320 @@
+#include "mpvcontroller.h"
+
+#include "framerenderer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <mpv/client.h>
+
+#include <sys/stat.h>
+
+#include <clocale>
+#include <vector>
+
+Q_LOGGING_CATEGORY(lcPlayer, "quorlix.player", QtWarningMsg)
+
+namespace {
+
+enum ObservedProperty : uint64_t { EofReached = 1 };
+
+// How the screen saver needs mpv: nothing from the user's own mpv setup, no
+// controls or key bindings of its own, no say over the system's screen saver,
+// and a clip that stays open at its end so it can stand at its start again.
+const char *const Options[][2] = {
+    {"config", "no"},
+    {"terminal", "no"},
+    {"vo", "libmpv"},
+    {"input-default-bindings", "no"},
+    {"input-vo-keyboard", "no"},
+    {"osc", "no"},
+    {"osd-level", "0"},
+    {"stop-screensaver", "no"},
+    {"load-scripts", "no"},
+    {"load-stats-overlay", "no"},
+    {"load-osd-console", "no"},
+    {"load-auto-profiles", "no"},
+    {"ytdl", "no"},
+    {"sub-auto", "no"},
+    {"keep-open", "yes"},
+    {"idle", "yes"},
+    {"hwdec", "no"},
+    {"audio-client-name", "quorlix-videoscr"},
+};
+
+bool isRegularFile(const QString &path)
+{
+    struct stat st {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+MpvController::MpvController(QObject *parent)
+    : QObject(parent)
+{
+    // mpv refuses to start under a locale whose decimal point is not ".".
+    std::setlocale(LC_NUMERIC, "C");
+    m_mpv = mpv_create();
+    if (!m_mpv) {
+        qCWarning(lcPlayer) << "mpv could not be created";
+        return;
+    }
+    for (const auto &option : Options) {
+        if (mpv_set_option_string(m_mpv, option[0], option[1]) < 0)
+            qCWarning(lcPlayer) << "mpv option not taken:" << option[0];
+    }
+    if (lcPlayer().isDebugEnabled())
+        mpv_request_log_messages(m_mpv, "warn");
+    if (mpv_initialize(m_mpv) < 0) {
+        qCWarning(lcPlayer) << "mpv could not be initialised";
+        mpv_terminate_destroy(m_mpv);
+        m_mpv = nullptr;
+        return;
+    }
+    // The renderer must exist before a clip opens, or mpv opens a window of its own.
+    m_renderer = std::make_unique<FrameRenderer>(m_mpv, [this] {
+        QMetaObject::invokeMethod(this, &MpvController::frameReady, Qt::QueuedConnection);
+    });
+    if (!m_renderer->isValid())
+        qCWarning(lcPlayer) << "mpv's software renderer is not available";
+    mpv_observe_property(m_mpv, EofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_set_wakeup_callback(m_mpv, &MpvController::onWakeup, this);
+}
+
+MpvController::~MpvController()
+{
+    if (m_mpv)
+        mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    m_renderer.reset();
+    if (m_mpv)
+        mpv_terminate_destroy(m_mpv);
+}
+
+void MpvController::onWakeup(void *self)
+{
+    // Called on one of mpv's threads: only post to our own thread.
+    auto *controller = static_cast<MpvController *>(self);
+    if (!controller->m_drainPosted.exchange(true))
+        QMetaObject::invokeMethod(controller, &MpvController::drainEvents, Qt::QueuedConnection);
+}
+
+void MpvController::open(const QString &path)
+{
+    m_entryId = 0;
+    m_loaded = m_playable = m_failed = m_atEnd = false;
+    m_videoSize = QSize();
+    m_wantPlaying = true;
+    if (!m_mpv || !isRegularFile(path)) {
+        // Whatever played before stops; a directory, a device or a pipe never
+        // reaches mpv, which would read a folder as a playlist or wait on a pipe.
+        if (m_mpv)
+            command({"stop"});
+        m_failed = true;
+        emit clipFailed();
+        return;
+    }
+    // Held until the clip proves to have video, so a sound-only file stays silent.
+    setPaused(true);
+    const QByteArray file = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const char *args[] = {"loadfile", file.constData(), "replace", nullptr};
+    mpv_node result;
+    if (mpv_command_ret(m_mpv, args, &result) < 0) {
+        m_failed = true;
+        emit clipFailed();
+        return;
+    }
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        for (int i = 0; i < result.u.list->num; ++i) {
+            if (qstrcmp(result.u.list->keys[i], "playlist_entry_id") == 0
+                && result.u.list->values[i].format == MPV_FORMAT_INT64)
+                m_entryId = result.u.list->values[i].u.int64;
+        }
+    }
+    mpv_free_node_contents(&result);
+}
+
+void MpvController::run()
+{
+    m_wantPlaying = true;
+    if (m_loaded)
+        setPaused(false);
+}
+
+void MpvController::stop()
+{
+    m_wantPlaying = false;
+    if (m_loaded)
+        setPaused(true);
+}
+
+void MpvController::setTargetSize(QSize size)
+{
+    if (m_renderer)
+        m_renderer->setTargetSize(size);
+}
+
+bool MpvController::takeFrame(QImage &frame)
+{
+    return m_renderer && m_renderer->takeFrame(frame);
+}
+
+qint64 MpvController::framesRendered() const
+{
+    return m_renderer ? m_renderer->framesRendered() : 0;
+}
+
+double MpvController::position() const
+{
+    double seconds = 0;
+    if (m_mpv && m_loaded)
+        mpv_get_property(m_mpv, "time-pos", MPV_FORMAT_DOUBLE, &seconds);
+    return seconds;
+}
+
+qint64 MpvController::droppedFrames() const
+{
+    if (!m_mpv)
+        return 0;
+    int64_t shown = 0;
+    int64_t decoded = 0;
+    mpv_get_property(m_mpv, "frame-drop-count", MPV_FORMAT_INT64, &shown);
+    mpv_get_property(m_mpv, "decoder-frame-drop-count", MPV_FORMAT_INT64, &decoded);
+    return shown + decoded + (m_renderer ? m_renderer->framesReplaced() : 0);
+}
+
+void MpvController::drainEvents()
+{
+    m_drainPosted = false;
+    // A handler of our signals may delete us; stop reading events then.
+    QPointer<MpvController> self(this);
+    while (self && m_mpv) {
+        const mpv_event *event = mpv_wait_event(m_mpv, 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event);
+    }
+}
+
+void MpvController::handleEvent(const mpv_event &event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_START_FILE: {
+        const auto *start = static_cast<const mpv_event_start_file *>(event.data);
+        m_startedId = start->playlist_entry_id;
+        // Anything after our entry came from a file mpv read as a playlist.
+        if (m_entryId != 0 && m_startedId > m_entryId)
+            command({"stop"});
+        break;
+    }
+    case MPV_EVENT_FILE_LOADED:
+        if (m_entryId != 0 && m_startedId == m_entryId && !m_failed)
+            onFileLoaded();
+        break;
+    case MPV_EVENT_VIDEO_RECONFIG:
+        if (m_loaded)
+            onVideoReconfig();
+        break;
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto *property = static_cast<const mpv_event_property *>(event.data);
+        if (event.reply_userdata == EofReached) {
+            const bool reached = property->format == MPV_FORMAT_FLAG && *static_cast<int *>(property->data);
+            onEofReached(reached);
+        }
+        break;
+    }
+    case MPV_EVENT_END_FILE: {
+        const auto *end = static_cast<const mpv_event_end_file *>(event.data);
+        // With keep-open our clip only ends this way when it failed, was
+        // expanded as a playlist, or was stopped because it was unfit.
+        if (end->playlist_entry_id == m_entryId && m_entryId != 0 && !m_failed)
+            fail(end->reason == MPV_END_FILE_REASON_REDIRECT ? "read as a playlist" : "ended by mpv");
+        break;
+    }
+    case MPV_EVENT_LOG_MESSAGE: {
+        const auto *message = static_cast<const mpv_event_log_message *>(event.data);
+        qCDebug(lcPlayer).noquote() << message->prefix << QString::fromUtf8(message->text).trimmed();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MpvController::onFileLoaded()
+{
+    // A still picture or a sound file's cover art is no video.
+    int image = 0;
+    int albumArt = 0;
+    const bool video = mpv_get_property(m_mpv, "current-tracks/video/image", MPV_FORMAT_FLAG, &image) >= 0;
+    if (video)
+        mpv_get_property(m_mpv, "current-tracks/video/albumart", MPV_FORMAT_FLAG, &albumArt);
+    if (!video || image || albumArt) {
+        fail("no video track, or only a still picture");
+        return;
+    }
+    m_loaded = true;
+    setPaused(!m_wantPlaying);
+}
+
+void MpvController::onVideoReconfig()
+{
+    int64_t width = 0;
+    int64_t height = 0;
+    if (mpv_get_property(m_mpv, "dwidth", MPV_FORMAT_INT64, &width) < 0
+        || mpv_get_property(m_mpv, "dheight", MPV_FORMAT_INT64, &height) < 0 || width <= 0 || height <= 0)
+        return;
+    const QSize size{int(width), int(height)};
+    if (m_playable && size == m_videoSize)
+        return;
+    m_playable = true;
+    m_videoSize = size;
+    emit videoSizeChanged(size);
+}
+
+void MpvController::onEofReached(bool reached)
+{
+    if (!reached) {
+        m_atEnd = false;
+        return;
+    }
+    if (!m_loaded || m_startedId != m_entryId || m_atEnd)
+        return;
+    if (!m_playable) {
+        fail("ended without a decoded frame");
+        return;
+    }
+    m_atEnd = true;
+    m_wantPlaying = false;
+    command({"seek", "0", "absolute"});
+    setPaused(true);
+    emit endOfClip();
+}
+
+void MpvController::fail(const char *why)
+{
+    qCDebug(lcPlayer) << "clip not playable:" << why;
+    m_failed = true;
+    m_loaded = m_playable = m_atEnd = false;
+    m_videoSize = QSize();
+    command({"stop"});
+    emit clipFailed();
+}
+
+// Calls into mpv are synchronous so that they take effect in the order made:
+// a queued stop must never land after the next clip's load.
+void MpvController::setPaused(bool paused)
+{
+    int flag = paused ? 1 : 0;
+    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvController::command(std::initializer_list<const char *> args)
+{
+    std::vector<const char *> argv(args);
+    argv.push_back(nullptr);
+    mpv_command(m_mpv, argv.data());
+}
