@@ -11,7 +11,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorlix-videoscr"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorlix Video Screensaver"));
     // Hidden forms keep the program alive as much as shown ones do.
     QApplication::setQuitOnLastWindowClosed(false);
     std::setlocale(LC_NUMERIC, "C"); // libmpv needs it, after QApplication

@@ -49,7 +49,7 @@ void frmAbsoluteFullScreenVideo::Form_Load()
     ApplyScreensaverMutePreference();
     // 10: the player's size, in pixels, taken as twips: a small window in the corner.
     setGeometry(0, 0, rt::twipsToPixelsX(ActiveMovie1->width()), rt::twipsToPixelsY(ActiveMovie1->height()));
-    lower();                                                                               // 11
+    sendToBack();                                                                          // 11
 }
 
 void frmAbsoluteFullScreenVideo::Form_Unload()

@@ -74,9 +74,14 @@ void SaverForm::Load()
     if (!self || m_unloaded || rt::ending())
         return;
     show();
-    raise();
-    activateWindow();
-    setFocus();
+    // Mapping a window puts it on top; a form sent to the back goes there again.
+    if (m_sentToBack) {
+        lower();
+    } else {
+        raise();
+        activateWindow();
+        setFocus();
+    }
     if (m_runningFlag)
         m_grab->grab(this);
 }
@@ -123,6 +128,12 @@ void SaverForm::clearRunningFlag()
 void SaverForm::coverScreen()
 {
     setGeometry(QRect(QPoint(0, 0), rt::screenPixels()));
+}
+
+void SaverForm::sendToBack()
+{
+    m_sentToBack = true;
+    lower();
 }
 
 void SaverForm::StopAndExit(bool stopPlayer, bool unloadPlaylist)

@@ -65,6 +65,8 @@ protected:
 
     // Moves to 0, 0 with the whole screen's size.
     void coverScreen();
+    // Puts the form behind every other window, also once it is shown.
+    void sendToBack();
 
     // The persistent drawing surface ("AutoRedraw"): what is drawn on the
     // form lives in this image and shows again after any cover.
@@ -106,6 +108,7 @@ private:
     InputGrab *m_grab = nullptr;
     ScreenLock m_screenLock;
     bool m_runningFlag = false;
+    bool m_sentToBack = false;
     bool m_pressed = false;
     bool m_inQueryUnload = false;
     bool m_unloaded = false;

@@ -51,7 +51,7 @@ private slots:
     void initTestCase()
     {
         m_red = solidClip(m_clips.path(), QStringLiteral("red.mpg"), QStringLiteral("red"), 2);
-        m_green = solidClip(m_clips.path(), QStringLiteral("green.mpg"), QStringLiteral("green"), 1);
+        m_green = solidClip(m_clips.path(), QStringLiteral("green.mpg"), QStringLiteral("lime"), 1);
         m_blue = solidClip(m_clips.path(), QStringLiteral("blue.mpg"), QStringLiteral("blue"), 1);
         m_redThenBlue = makeClip(m_clips.path(), QStringLiteral("redblue.mpg"),
                                  QStringLiteral("color=c=red:s=320x240:r=25:d=0.6[a];color=c=blue:s=320x240:r=25:d=0.6[b];"
