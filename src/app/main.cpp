@@ -1,4 +1,5 @@
 #include "forms.h"
+#include "playbackscreens.h"
 #include "runtimeerror.h"
 #include "videoscr.h"
 
@@ -10,7 +11,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorlix-videoscr"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Quorlix Video Screensaver"));
     // Hidden forms keep the program alive as much as shown ones do.
     QApplication::setQuitOnLastWindowClosed(false);
     std::setlocale(LC_NUMERIC, "C"); // libmpv needs it, after QApplication
@@ -19,6 +19,7 @@ int main(int argc, char *argv[])
     arguments.removeFirst();
 
     videoscr::Openers openers;
+    openers.playbackScreen = openPlaybackScreen;
 
     rt::handler([&] { videoscr::Main(arguments.join(u' '), openers); });
     if (rt::ending())

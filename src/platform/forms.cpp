@@ -2,7 +2,7 @@
 
 #include "runtimeerror.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
@@ -12,6 +12,19 @@ namespace forms {
 namespace {
 int g_loaded = 0;
 bool g_quitWhenNone = true;
+
+// Ends the program once no form is loaded; not while a modal box or dialog
+// is still up (the code that showed it has not finished).
+void endWhenNoneLoaded()
+{
+    if (g_loaded != 0 || !g_quitWhenNone)
+        return;
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(50, endWhenNoneLoaded);
+        return;
+    }
+    rt::endProgram(0);
+}
 } // namespace
 
 void track(QWidget *form)
@@ -19,14 +32,10 @@ void track(QWidget *form)
     ++g_loaded;
     QObject::connect(form, &QObject::destroyed, [] {
         --g_loaded;
-        if (g_loaded == 0 && g_quitWhenNone) {
-            // Queued, so that an unload that loads another form in its last
-            // step does not end the program in between.
-            QTimer::singleShot(0, [] {
-                if (g_loaded == 0 && g_quitWhenNone)
-                    rt::endProgram(0);
-            });
-        }
+        // Queued, so that an unload that loads another form in its last
+        // step does not end the program in between.
+        if (g_loaded == 0 && g_quitWhenNone)
+            QTimer::singleShot(0, endWhenNoneLoaded);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "messagebox.h"
 #include "pamcheck.h"
+#include "units.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -75,6 +76,8 @@ void PasswordDialog::finishCheck(bool accepted)
 bool PasswordDialog::verify(QWidget *parent)
 {
     PasswordDialog dialog(parent);
+    dialog.adjustSize();
+    rt::centreOnScreen(&dialog);
     dialog.m_password->setFocus();
     return dialog.exec() == QDialog::Accepted;
 }

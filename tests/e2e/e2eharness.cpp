@@ -268,12 +268,44 @@ void ProgramRun::setEnvironment(const QString &name, const QString &value)
     m_env.insert(name, value);
 }
 
+void ProgramRun::writePlaylist(const QStringList &entries, const QString &header)
+{
+    const QString dir = dataHome() + QStringLiteral("/quorlix");
+    QDir().mkpath(dir);
+    QFile f(dir + QStringLiteral("/quorlix10150.ini"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QByteArray text = header.toUtf8() + "\r\n " + QByteArray::number(entries.size()) + " \r\n";
+    for (const QString &e : entries)
+        text += e.toUtf8() + "\r\n";
+    f.write(text);
+}
+
+void ProgramRun::runAs(const QString &user)
+{
+    m_runAs = user;
+    const QString runtime = m_home.path() + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    m_env.insert(QStringLiteral("HOME"), m_home.path());
+    QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), user, m_home.path()});
+}
+
 bool ProgramRun::start(const QStringList &arguments)
 {
     m_process = std::make_unique<QProcess>();
     m_process->setProcessEnvironment(m_env);
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
-    m_process->start(programPath(), arguments);
+    if (m_runAs.isEmpty()) {
+        m_process->start(programPath(), arguments);
+    } else {
+        // setpriv execs the program itself, so the process we watch is the program.
+        QStringList args{QStringLiteral("--reuid=") + m_runAs, QStringLiteral("--regid=") + m_runAs,
+                         QStringLiteral("--init-groups"), programPath()};
+        args << arguments;
+        m_process->start(QStringLiteral("setpriv"), args);
+    }
     return m_process->waitForStarted(5000);
 }
 
@@ -318,6 +350,23 @@ void ProgramRun::kill()
         m_process->kill();
         m_process->waitForFinished(3000);
     }
+}
+
+bool near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
+        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+bool waitForPixel(const XServer &server, int x, int y, QRgb colour, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!near(server.pixel(x, y), colour)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(40);
+    }
+    return true;
 }
 
 QString programPath()

@@ -71,6 +71,13 @@ public:
 
     void setEnvironment(const QString &name, const QString &value);
 
+    // The playlist file the program reads, written as the editor writes it.
+    void writePlaylist(const QStringList &entries, const QString &header = QStringLiteral("1000"));
+
+    // Runs the program as another user (root only): its folders are handed
+    // to that user, and it gets its own runtime folder.
+    void runAs(const QString &user);
+
     bool start(const QStringList &arguments);
     bool waitForExit(int timeoutMs);
     bool running() const;
@@ -83,12 +90,20 @@ private:
     XServer &m_server;
     QTemporaryDir m_home;
     QProcessEnvironment m_env;
+    QString m_runAs;
     std::unique_ptr<QProcess> m_process;
     mutable QByteArray m_stderr;
 };
 
 // The program's executable in the build tree.
 QString programPath();
+
+// Whether two colours are alike within `tolerance` per channel (video
+// decoding shifts solid colours a little).
+bool near(QRgb a, QRgb b, int tolerance = 48);
+
+// Waits until the pixel at (x, y) is near `colour`; false on timeout.
+bool waitForPixel(const XServer &server, int x, int y, QRgb colour, int timeoutMs);
 
 // A clip made with ffmpeg's test sources; returns its path or empty.
 QString makeClip(const QString &folder, const QString &name, const QString &lavfiVideo,

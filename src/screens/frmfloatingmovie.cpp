@@ -1,0 +1,209 @@
+#include "frmfloatingmovie.h"
+
+#include "conversions.h"
+#include "formtimer.h"
+#include "frmfilelister.h"
+#include "frm640x480.h"
+#include "muteprefs.h"
+#include "runtimeerror.h"
+#include "units.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace floating {
+using settings::Reader;
+const FloatingScreenKind FloatingMovie{
+    "frmFloatingMovie", MediaPlayer::PictureSize::ClipSize, QRect(120, 120, 570, 420),
+    &settings::AMoviePositionTopWhenClosedFM, &settings::AMoviePositionLeftWhenClosedFM,
+    Reader::FloatingMovie, true, false};
+const FloatingScreenKind FloatingOneSixteenthMovie{
+    "frmFloatingOneSixteenthMovie", MediaPlayer::PictureSize::OneSixteenthScreen, QRect(240, 180, 390, 240),
+    &settings::AMoviePositionTopWhenClosed16th, &settings::AMoviePositionLeftWhenClosed16th,
+    Reader::FloatingSized, false, true};
+const FloatingScreenKind FloatingOneFourthMovie{
+    "frmFloatingOneFourthMovie", MediaPlayer::PictureSize::OneFourthScreen, QRect(180, 180, 330, 240),
+    &settings::AMoviePositionTopWhenClosedFourth, &settings::AMoviePositionLeftWhenClosedFourth,
+    Reader::FloatingSized, false, false};
+const FloatingScreenKind FloatingOneHalfScreenMovie{
+    "frmFloatingOneHalfScreenMovie", MediaPlayer::PictureSize::OneHalfScreen, QRect(120, 180, 450, 360),
+    &settings::AMoviePositionTopWhenClosedHalf, &settings::AMoviePositionLeftWhenClosedHalf,
+    Reader::FloatingSized, false, false};
+} // namespace floating
+
+namespace {
+// A moving window is shown at most this often; the motion itself keeps every tick.
+constexpr qint64 PresentIntervalMs = 15;
+} // namespace
+
+const QString &frmFloatingMovie::shortNoVideoText()
+{
+    static const QString text = QStringLiteral(
+        "There are no .mpg or .avi video files selected. It will be necessary to click the 'Settings...' button "
+        "again and then click on the 'Click here to configure the Video Screensaver Mode' button to select a video "
+        "file. Using the Copy Utility will automatically select a file to use in the video scrensaver.");
+    return text;
+}
+
+frmFloatingMovie::frmFloatingMovie(const FloatingScreenKind &kind)
+    : SaverForm(kind.pictureSize)
+    , m_kind(kind)
+{
+    setObjectName(QString::fromLatin1(kind.formName));
+    Timer1 = new FormTimer(this, 1, false);
+    Timer3 = new FormTimer(this, 500, false);
+    Timer2->setInterval(1000);
+    Timer2->setEnabled(true);
+    const QRect design = rt::twipsRect(kind.designTwips.x(), kind.designTwips.y(), kind.designTwips.width(),
+                                       kind.designTwips.height());
+    ActiveMovie1->setGeometry(design);
+    m_motion.left = float(design.x());
+    m_motion.top = float(design.y());
+    connect(Timer1, &FormTimer::timer, this, [this] { rt::handler([this] { Timer1_Timer(); }); });
+    connect(Timer2, &FormTimer::timer, this, [this] { rt::handler([this] { Timer2_Timer(); }); });
+    connect(Timer3, &FormTimer::timer, this, [this] { rt::handler([this] { Timer3_Timer(); }); });
+    m_sinceShown.start();
+}
+
+void frmFloatingMovie::Form_Load()
+{
+    using namespace settings;
+    const Reader reader = m_kind.reader;
+    coverScreen();                                                                         // 1
+    m_choice.setFlags(readBoolean(PlaySingleFile, reader),                                // 2
+                      readText(VideoFile, Reader::PlaybackStoredName));
+    m_choice.firstPick(readBoolean(PlayInRandomOrder, reader));
+    setTopmost();                                                                          // 3
+    coverScreen();
+    loadBlockRest();                                                                       // 4
+    m_motion.horizontalStep = 2;                                                           // 5
+    m_motion.verticalStep = 1;
+    const std::int16_t gradOn = readInt16(GradOn, reader);                                // 6
+    const std::int16_t gradInterval = readInt16(FireGradInterval, reader);
+    const std::int16_t trails = readInt16(PictureTrails, reader);
+    m_floatMode = readInt16(MovieWillFloat, reader);
+    const std::int16_t speed = readInt16(MovingMovieSpeed, reader);
+    const QString backDrop = readText(BackDropColor, reader);
+    m_mouseThreshold = readInt16(MouseSensitivity, reader);
+    if (trails != 0)                                                                       // 7
+        setBackColor(rt::oleColor(toInt32(BackDropColor, backDrop)));
+    else
+        setBackColor(Qt::black);
+    QString videoFileName = readText(VideoFile, reader);                                  // 8
+    if (trails == 1)                                                                       // 9
+        m_autoRedraw = false;
+    const QString lastDirectory = readText(PathToLastDirectory, reader);                  // 10
+    if (m_floatMode == 0) {                                                                // 11
+        Timer1->setEnabled(false);
+    } else if (m_floatMode == 1) {
+        Timer3->setEnabled(false);
+        Timer1->setEnabled(true);
+        Timer1->setInterval(speed);
+    }
+    if (videoFileName.isEmpty()) {                                                         // 12
+        videoFileName = lastDirectory;
+        if (videoFileName.isEmpty()) {
+            noVideoExit(m_kind.shortNoVideoText ? shortNoVideoText() : frm640x480::noVideoText());
+            return;
+        }
+    }
+    Timer2->setEnabled(gradOn != 0);                                                       // 13
+    Timer2->setInterval(gradInterval);
+    m_choice.putVideo(videoFileName);                                                      // 14, 15
+    const float top = readSingle(*m_kind.topKey, reader);                                  // 16
+    const float left = readSingle(*m_kind.leftKey, reader);
+    const QPointF restored = restoredPosition(top, left, rt::screenPixels());
+    m_motion.top = float(restored.y());
+    m_motion.left = float(restored.x());
+    applyMoviePosition();
+    SaveSystemMutePreference();                                                            // 17
+    ApplyScreensaverMutePreference();
+}
+
+void frmFloatingMovie::Form_Unload()
+{
+    showCursorAgain();
+    clearRunningFlag();
+    settings::writeSingle(*m_kind.topKey, m_motion.top);
+    settings::writeSingle(*m_kind.leftKey, m_motion.left);
+    RestoreSystemMutePreference();
+    frmFileLister::unload();
+}
+
+void frmFloatingMovie::Timer1_Timer()
+{
+    m_motion.step(QSizeF(ActiveMovie1->size()), QRectF(rect()));
+    if (m_sinceShown.elapsed() >= PresentIntervalMs)
+        applyMoviePosition();
+}
+
+void frmFloatingMovie::Timer2_Timer()
+{
+    paintGradientFromLevels();
+}
+
+void frmFloatingMovie::Timer3_Timer()
+{
+    PlaceMovieAtRandom();
+    Timer3->setEnabled(false);
+}
+
+void frmFloatingMovie::PlaceMovieAtRandom()
+{
+    m_motion.placeAtRandom(QSizeF(ActiveMovie1->size()), QRectF(rect()), m_random);
+    applyMoviePosition();
+    ActiveMovie1->run();
+}
+
+void frmFloatingMovie::ActiveMovie1_PositionChange()
+{
+    if (m_kind.endOfVideoIgnoresErrors)
+        endOfVideo(true);
+    else
+        rt::handler([this] { endOfVideo(false); });
+}
+
+void frmFloatingMovie::endOfVideo(bool ignoreErrors)
+{
+    // Runs one step; with errors ignored a failing step is skipped.
+    auto step = [ignoreErrors](const std::function<void()> &f) {
+        if (ignoreErrors)
+            return rt::ignoreErrors(f);
+        f();
+        return true;
+    };
+    if (m_choice.singleFile()) {
+        double playable = 1; // a failing read counts as playable
+        step([&] { playable = ActiveMovie1->property16(); });
+        if (playable == 0)
+            return;
+        if (m_floatMode == 0)
+            step([&] { Timer3->setEnabled(true); });
+        else if (m_floatMode == 1)
+            step([&] { ActiveMovie1->run(); });
+        return;
+    }
+    if (m_floatMode == 0)
+        step([&] { Timer3->setEnabled(true); });
+    bool randomOrder = false;
+    step([&] { randomOrder = settings::readBoolean(settings::PlayInRandomOrder, m_kind.reader); });
+    step([&] { m_choice.pickNext(randomOrder); });
+}
+
+void frmFloatingMovie::applyMoviePosition()
+{
+    const QRect before = ActiveMovie1->geometry();
+    const QPoint at(int(std::lround(m_motion.left)), int(std::lround(m_motion.top)));
+    if (at == before.topLeft())
+        return;
+    if (!m_autoRedraw && isVisible()) {
+        // Without persistent drawing the uncovered strips show the background colour.
+        const QRegion uncovered = QRegion(before) - QRegion(QRect(at, before.size()));
+        QPainter painter(&canvas());
+        for (const QRect &r : uncovered)
+            painter.fillRect(r, backColor());
+    }
+    ActiveMovie1->move(at);
+    m_sinceShown.restart();
+}

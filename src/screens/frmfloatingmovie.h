@@ -1,0 +1,75 @@
+#pragma once
+
+#include "floatingmotion.h"
+#include "saverform.h"
+#include "settingskeys.h"
+
+#include <QElapsedTimer>
+#include <QRect>
+
+class FormTimer;
+
+// What differs between the four floating screens.
+struct FloatingScreenKind
+{
+    const char *formName;
+    MediaPlayer::PictureSize pictureSize;
+    QRect designTwips;               // the video window's place before a file opens
+    const settings::Key *topKey;     // the remembered position
+    const settings::Key *leftKey;
+    settings::Reader reader;         // whose defaults ("PictureTrails", "FireGradInterval") apply
+    bool shortNoVideoText;
+    bool endOfVideoIgnoresErrors;
+};
+
+namespace floating {
+extern const FloatingScreenKind FloatingMovie;
+extern const FloatingScreenKind FloatingOneSixteenthMovie;
+extern const FloatingScreenKind FloatingOneFourthMovie;
+extern const FloatingScreenKind FloatingOneHalfScreenMovie;
+} // namespace floating
+
+// The floating screens: the video plays in a smaller window that glides and
+// bounces off the screen's edges, or stands and jumps to a random place at
+// the end of each clip, and starts where it stood when the screen saver
+// last ended.
+class frmFloatingMovie : public SaverForm
+{
+    Q_OBJECT
+
+public:
+    explicit frmFloatingMovie(const FloatingScreenKind &kind);
+
+    const FloatingScreenKind &kind() const { return m_kind; }
+    // The video window's place as the motion holds it (single-precision pixels).
+    QPointF moviePosition() const { return m_motion.position(); }
+    std::int16_t horizontalStep() const { return m_motion.horizontalStep; }
+    std::int16_t verticalStep() const { return m_motion.verticalStep; }
+
+    static const QString &shortNoVideoText();
+
+protected:
+    void Form_Load() override;
+    void Form_Unload() override;
+    void ActiveMovie1_PositionChange() override;
+    bool testsPlayerMouseMove() const override { return false; }
+
+private:
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void Timer3_Timer();
+    void PlaceMovieAtRandom();
+    void endOfVideo(bool ignoreErrors);
+    // Puts the video window where the motion says; with persistent drawing
+    // off, the strips it uncovers take the background colour.
+    void applyMoviePosition();
+
+    const FloatingScreenKind &m_kind;
+    FormTimer *Timer1 = nullptr;
+    FormTimer *Timer3 = nullptr;
+    FloatingMotion m_motion;
+    std::int16_t m_floatMode = 1;
+    bool m_autoRedraw = true;
+    QElapsedTimer m_sinceShown;
+    QRect m_shownMovieRect;
+};

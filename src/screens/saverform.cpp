@@ -1,0 +1,313 @@
+#include "saverform.h"
+
+#include "conversions.h"
+#include "cursorcounter.h"
+#include "formtimer.h"
+#include "frmfilelister.h"
+#include "gradient.h"
+#include "hostregistry.h"
+#include "inputgrab.h"
+#include "messagebox.h"
+#include "muteprefs.h"
+#include "passworddialog.h"
+#include "runtimeerror.h"
+#include "settingskeys.h"
+#include "units.h"
+#include "videoscr.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+
+namespace {
+
+VideoChoice::Playlist editorPlaylist()
+{
+    // Asking the editor for its list loads it, hidden, when it is not loaded.
+    return {[] { return frmFileLister::get()->listCount(); },
+            [](int i) { return frmFileLister::get()->listItem(i); }};
+}
+
+} // namespace
+
+SaverForm::SaverForm(MediaPlayer::PictureSize pictureSize)
+    : QWidget(nullptr,
+              Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint)
+    , m_choice(editorPlaylist(),
+               {[this](const QString &name) { ActiveMovie1->setFileName(name); },
+                [this] { return ActiveMovie1->fileName(); }},
+               m_random)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setWindowTitle(videoscr::MainFormCaption);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    Timer2 = new FormTimer(this);
+    m_grab = new InputGrab(this);
+
+    ActiveMovie1 = new MediaPlayer(pictureSize, this);
+    ActiveMovie1->setObjectName(QStringLiteral("ActiveMovie1"));
+    connect(ActiveMovie1, &MediaPlayer::positionChange, this, [this] { ActiveMovie1_PositionChange(); });
+    connect(ActiveMovie1, &MediaPlayer::clicked, this, &SaverForm::playerClickOrKey);
+    connect(ActiveMovie1, &MediaPlayer::keyPressed, this, &SaverForm::playerClickOrKey);
+    connect(ActiveMovie1, &MediaPlayer::mouseMoved, this,
+            [this](int, int, double x, double y) { playerMouseMove(x, y); });
+}
+
+SaverForm::~SaverForm()
+{
+    // Whatever way the form goes, the pointer comes back and input is free.
+    while (cursorCount() < 0)
+        ShowCursor(true);
+    m_grab->release();
+}
+
+void SaverForm::Load()
+{
+    QPointer<SaverForm> self(this);
+    m_screenLock.acquire();
+    Form_Load();
+    if (!self || m_unloaded || rt::ending())
+        return;
+    show();
+    // Mapping a window puts it on top; a form sent to the back goes there again.
+    if (m_sentToBack) {
+        lower();
+    } else {
+        raise();
+        activateWindow();
+        setFocus();
+    }
+    if (m_runningFlag)
+        m_grab->grab(this);
+}
+
+void SaverForm::setTopmost()
+{
+    // The window flags keep it above every managed window; raise it now too.
+    raise();
+}
+
+void SaverForm::loadBlockRest()
+{
+    auto &module = videoscr::module();
+    const QString text = videoscr::ReadRegistryText(hostreg::HKEY_CURRENT_USER, QStringLiteral("Control Panel\\Desktop"),
+                                                    QStringLiteral("ScreenSaveUsePassword"));
+    module.UsePassword = rt::cint(rt::val(text));
+    videoscr::GetOsPlatform();
+    if (passwordRuleHolds())
+        m_runningFlag = true; // input is grabbed once the window is mapped
+    while (ShowCursor(false) >= -50) {
+    }
+}
+
+bool SaverForm::passwordRuleHolds() const
+{
+    const auto &module = videoscr::module();
+    return module.PlatformId != 2 && module.UsePassword != 0;
+}
+
+void SaverForm::showCursorAgain()
+{
+    while (ShowCursor(true) <= 50) {
+    }
+}
+
+void SaverForm::clearRunningFlag()
+{
+    if (passwordRuleHolds()) {
+        m_grab->release();
+        m_runningFlag = false;
+    }
+}
+
+void SaverForm::coverScreen()
+{
+    setGeometry(QRect(QPoint(0, 0), rt::screenPixels()));
+}
+
+void SaverForm::sendToBack()
+{
+    m_sentToBack = true;
+    lower();
+}
+
+void SaverForm::StopAndExit(bool stopPlayer, bool unloadPlaylist)
+{
+    rt::ignoreErrorsStepByStep({
+        [&] {
+            if (stopPlayer)
+                ActiveMovie1->stop();
+        },
+        [&] {
+            if (unloadPlaylist)
+                frmFileLister::unload();
+        },
+        [&] { close(); },
+    });
+}
+
+void SaverForm::noVideoExit(const QString &message)
+{
+    close();
+    rt::msgBox(message, rt::MsgBoxInformation, rt::SoftwareTitle);
+    rt::endProgram(0);
+}
+
+bool SaverForm::QueryUnload()
+{
+    if (!passwordRuleHolds())
+        return true;
+    showCursorAgain();
+    // The dialog needs the keyboard; the grab lets the program's own windows have it.
+    const bool accepted = PasswordDialog::verify(this);
+    if (accepted)
+        return true;
+    while (ShowCursor(false) >= -50) {
+    }
+    passwordRefused();
+    return false;
+}
+
+void SaverForm::Form_Unload()
+{
+    showCursorAgain();
+    clearRunningFlag();
+    RestoreSystemMutePreference();
+    frmFileLister::unload();
+}
+
+void SaverForm::closeEvent(QCloseEvent *event)
+{
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    // One password question at a time, however much input arrives meanwhile.
+    if (m_inQueryUnload) {
+        event->ignore();
+        return;
+    }
+    event->ignore();
+    rt::handler([&] {
+        m_inQueryUnload = true;
+        const bool allowed = QueryUnload();
+        m_inQueryUnload = false;
+        if (!allowed)
+            return;
+        m_unloaded = true;
+        Form_Unload();
+        event->accept();
+    });
+    if (rt::ending() && !m_unloaded)
+        event->accept();
+}
+
+void SaverForm::ensureCanvas()
+{
+    const QSize wanted = size().expandedTo(QSize(1, 1));
+    if (m_canvas.size() == wanted)
+        return;
+    // The persistent image grows with the form; new parts take the background colour.
+    QImage grown(wanted, QImage::Format_RGB32);
+    grown.fill(m_backColor);
+    if (!m_canvas.isNull()) {
+        QPainter painter(&grown);
+        painter.drawImage(0, 0, m_canvas);
+    }
+    m_canvas = grown;
+}
+
+void SaverForm::setBackColor(const QColor &colour)
+{
+    m_backColor = colour;
+    ensureCanvas();
+    m_canvas.fill(colour);
+    update();
+}
+
+void SaverForm::paintGradientFromLevels()
+{
+    using namespace settings;
+    const std::int16_t red = readInt16(RedLevel, Reader::Playback);
+    const std::int16_t green = readInt16(GreenLevel, Reader::Playback);
+    const std::int16_t blue = readInt16(BlueLevel, Reader::Playback);
+    gradient::StartColour c = gradient::randomStart(red, green, blue, m_random);
+    ensureCanvas();
+    QPainter painter(&m_canvas);
+    gradient::PaintGradient(painter, height() * rt::twipsPerPixelY(), width() * rt::twipsPerPixelX(), width(),
+                            c.red, c.green, c.blue, true);
+    painter.end();
+    update();
+}
+
+void SaverForm::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.drawImage(event->rect(), m_canvas, event->rect());
+}
+
+void SaverForm::resizeEvent(QResizeEvent *event)
+{
+    ensureCanvas();
+    QWidget::resizeEvent(event);
+}
+
+void SaverForm::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = true;
+    event->accept();
+}
+
+void SaverForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!m_pressed)
+        return;
+    m_pressed = false;
+    if (rect().contains(event->position().toPoint()))
+        formClickOrKey();
+}
+
+void SaverForm::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+    // Only keys that give a character; Shift, Ctrl or an arrow alone do not.
+    if (!event->text().isEmpty())
+        formClickOrKey();
+}
+
+void SaverForm::mouseMoveEvent(QMouseEvent *event)
+{
+    event->accept();
+    const QPointF p = event->position();
+    bool ends = false;
+    rt::ignoreErrors([&] { ends = m_formMouse.moved(p.x(), p.y(), m_mouseThreshold); });
+    if (ends)
+        StopAndExit(stopsPlayerOnExit());
+}
+
+void SaverForm::formClickOrKey()
+{
+    StopAndExit(false);
+}
+
+void SaverForm::playerClickOrKey()
+{
+    StopAndExit(stopsPlayerOnExit());
+}
+
+void SaverForm::playerMouseMove(double x, double y)
+{
+    if (!testsPlayerMouseMove())
+        return;
+    bool ends = false;
+    rt::ignoreErrors([&] { ends = m_playerMouse.moved(x, y, m_mouseThreshold); });
+    // The full-screen player's own movement leaves the playlist to the unload.
+    if (ends)
+        StopAndExit(stopsPlayerOnExit(), !stopsPlayerOnExit());
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "mediaplayer.h"
+#include "mousetest.h"
+#include "randomizer.h"
+#include "screenlock.h"
+#include "videochoice.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+
+class FormTimer;
+class InputGrab;
+
+// What every playback screen does as a screen saver window: it covers the
+// screen on top of everything, hides the cursor, ends on a click, a key or a
+// mouse movement beyond the threshold, asks for the password first when
+// the host wants one, and puts everything back when it closes. It also owns
+// the form's persistent drawing surface and the video picks.
+class SaverForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ~SaverForm() override;
+
+    // The form's load sequence; the form shows itself when it stays loaded.
+    void Load();
+
+    MediaPlayer *ActiveMovie1 = nullptr;
+
+protected:
+    explicit SaverForm(MediaPlayer::PictureSize pictureSize);
+
+    // The screen's own load sequence and its own unload.
+    virtual void Form_Load() = 0;
+    virtual void Form_Unload();
+    // The end of a clip (the player's PositionChange).
+    virtual void ActiveMovie1_PositionChange() = 0;
+    // After a refused password the screen goes on; some screens do more.
+    virtual void passwordRefused() {}
+    // Whether the exits that the player and the form's mouse test cause stop the player first.
+    virtual bool stopsPlayerOnExit() const { return false; }
+    // Whether mouse movement over the player runs the mouse test.
+    virtual bool testsPlayerMouseMove() const { return true; }
+
+    // Load block, step 1: stays on top of every other window.
+    void setTopmost();
+    // Load block, steps 2 to 5: password flag, platform, running flag, hidden cursor.
+    void loadBlockRest();
+    bool passwordRuleHolds() const;
+
+    // Shared unload steps.
+    void showCursorAgain();
+    void clearRunningFlag();
+
+    // Ends the screen saver at once (errors ignored): stops the player when
+    // asked, unloads the hidden playlist editor, unloads this form.
+    void StopAndExit(bool stopPlayer, bool unloadPlaylist = true);
+
+    // The no-video case: unloads the form, shows the message, ends the program.
+    void noVideoExit(const QString &message);
+
+    // Moves to 0, 0 with the whole screen's size.
+    void coverScreen();
+    // Puts the form behind every other window, also once it is shown.
+    void sendToBack();
+
+    // The persistent drawing surface ("AutoRedraw"): what is drawn on the
+    // form lives in this image and shows again after any cover.
+    QImage &canvas()
+    {
+        ensureCanvas();
+        return m_canvas;
+    }
+    void ensureCanvas();
+    // Sets the background colour, which clears the form to it.
+    void setBackColor(const QColor &colour);
+    QColor backColor() const { return m_backColor; }
+    // One gradient repaint over what is on the form, from the levels stored now.
+    void paintGradientFromLevels();
+
+    Randomizer m_random;
+    VideoChoice m_choice;
+    std::int16_t m_mouseThreshold = 4;
+    FormTimer *Timer2 = nullptr;
+
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool QueryUnload();
+    void formClickOrKey();
+    void playerClickOrKey();
+    void playerMouseMove(double x, double y);
+
+    QImage m_canvas;
+    QColor m_backColor = Qt::black;
+    MouseTest m_formMouse;
+    MouseTest m_playerMouse;
+    InputGrab *m_grab = nullptr;
+    ScreenLock m_screenLock;
+    bool m_runningFlag = false;
+    bool m_sentToBack = false;
+    bool m_pressed = false;
+    bool m_inQueryUnload = false;
+    bool m_unloaded = false;
+};

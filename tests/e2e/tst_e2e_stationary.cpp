@@ -1,0 +1,254 @@
+#include "e2eharness.h"
+
+#include <QSet>
+#include <QTest>
+#include <QThread>
+
+using namespace e2e;
+
+namespace {
+const QString MainForm = QStringLiteral("Screen Saver Main Form");
+const QRgb Red = qRgb(255, 0, 0);
+const QRgb Green = qRgb(0, 255, 0);
+const QRgb Blue = qRgb(0, 0, 255);
+const QRgb Black = qRgb(0, 0, 0);
+
+QString solidClip(const QString &dir, const QString &name, const QString &colour, double seconds)
+{
+    return makeClip(dir, name, QStringLiteral("color=c=%1:s=320x240:r=25:d=%2").arg(colour).arg(seconds), seconds);
+}
+
+// The colour name of a pixel, for following which clip plays.
+QString colourName(QRgb p)
+{
+    if (near(p, Red))
+        return QStringLiteral("red");
+    if (near(p, Green))
+        return QStringLiteral("green");
+    if (near(p, Blue))
+        return QStringLiteral("blue");
+    return QString();
+}
+} // namespace
+
+// The stationary screen as a user sees it: where the video stands, what
+// lies behind it, and what it plays.
+class TestE2eStationary : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_clips;
+    QString m_red, m_green, m_blue, m_redThenBlue;
+
+    // The stationary screen opens when no floating mode is chosen.
+    void stationary(ProgramRun &run)
+    {
+        run.setSetting(QStringLiteral("SmallMovingFramesMode"), QStringLiteral("False"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_red = solidClip(m_clips.path(), QStringLiteral("red.mpg"), QStringLiteral("red"), 2);
+        m_green = solidClip(m_clips.path(), QStringLiteral("green.mpg"), QStringLiteral("lime"), 1);
+        m_blue = solidClip(m_clips.path(), QStringLiteral("blue.mpg"), QStringLiteral("blue"), 1);
+        m_redThenBlue = makeClip(m_clips.path(), QStringLiteral("redblue.mpg"),
+                                 QStringLiteral("color=c=red:s=320x240:r=25:d=0.6[a];color=c=blue:s=320x240:r=25:d=0.6[b];"
+                                                "[a][b]concat=n=2:v=1:a=0"),
+                                 1.2);
+        QVERIFY(!m_red.isEmpty() && !m_green.isEmpty() && !m_blue.isEmpty() && !m_redThenBlue.isEmpty());
+    }
+
+    void videoStandsAtTheOffsetOverTheBackdrop_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("offset");
+        QTest::newRow("1024x768") << QSize(1024, 768) << 150;
+        QTest::newRow("640x480") << QSize(640, 480) << 0;
+    }
+    void videoStandsAtTheOffsetOverTheBackdrop()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, offset);
+        XServer server(screen);
+        QVERIFY(server.start());
+        ProgramRun run(server);
+        stationary(run);
+        run.setSetting(QStringLiteral("VideoFile"), m_red);
+        run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
+        run.setSetting(QStringLiteral("BackDropColor"), QStringLiteral("65280")); // green
+        QVERIFY(run.start({QStringLiteral("/S")}));
+        QVERIFY2(waitForPixel(server, offset + 2, offset + 2, Red, 15000), "the video did not appear at its place");
+        server.saveScreenshot(QStringLiteral("stationary-%1x%2").arg(screen.width()).arg(screen.height()));
+        // Twice the clip's size: 640 x 480 from the offset.
+        QVERIFY(near(server.pixel(offset + 639, offset + 479), Red));
+        if (offset > 0) {
+            QVERIFY(near(server.pixel(offset - 2, offset - 2), Green));
+            QVERIFY(near(server.pixel(offset + 642, offset + 100), Green));
+            QVERIFY(near(server.pixel(offset + 100, offset + 482), Green));
+        }
+        QVERIFY(run.running());
+        QVERIFY(server.xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        QVERIFY2(run.waitForExit(10000), "a click did not end the screen saver");
+        QCOMPARE(run.exitCode(), 0);
+    }
+
+    void gradientAfterOneInterval()
+    {
+        XServer server(QSize(1024, 768));
+        QVERIFY(server.start());
+        ProgramRun run(server);
+        stationary(run);
+        run.setSetting(QStringLiteral("VideoFile"), m_red);
+        run.setSetting(QStringLiteral("GradOn"), QStringLiteral("1"));
+        run.setSetting(QStringLiteral("FireGradInterval"), QStringLiteral("1500"));
+        run.setSetting(QStringLiteral("BackDropColor"), QStringLiteral("16777215"));
+        QVERIFY(run.start({QStringLiteral("/S")}));
+        QVERIFY(waitForPixel(server, 152, 152, Red, 15000));
+        // Black (not the white backdrop) until the first interval has passed.
+        QVERIFY(near(server.pixel(1000, 2), Black, 8));
+        QTRY_VERIFY_WITH_TIMEOUT(!near(server.pixel(1000, 2), Black, 8) || !near(server.pixel(1000, 300), Black, 8), 6000);
+        QThread::msleep(100);
+        const QImage first = server.screenshot();
+        server.saveScreenshot(QStringLiteral("stationary-gradient"));
+        // Bands of 13 rows at 768 pixels, each 4 lower per channel than the one above.
+        const QRgb top = first.pixel(1000, 1);
+        for (int band = 1; band < 40; ++band) {
+            const QRgb c = first.pixel(1000, band * 13 + 6);
+            const auto expect = [band](int start) { return std::max(start - 4 * band, 0); };
+            QVERIFY2(std::abs(qRed(c) - expect(qRed(top))) <= 1 && std::abs(qGreen(c) - expect(qGreen(top))) <= 1
+                         && std::abs(qBlue(c) - expect(qBlue(top))) <= 1,
+                     qPrintable(QStringLiteral("band %1").arg(band)));
+        }
+        // The gradient spans the whole width, beside and under the video.
+        QCOMPARE(first.pixel(0, 200), first.pixel(1023, 200));
+        // A new start colour each interval.
+        QTRY_VERIFY_WITH_TIMEOUT(server.pixel(1000, 1) != top, 6000);
+        run.kill();
+    }
+
+    void singleClipStartsAgainAtItsEnd()
+    {
+        XServer server(QSize(640, 480));
+        QVERIFY(server.start());
+        ProgramRun run(server);
+        stationary(run);
+        run.setSetting(QStringLiteral("VideoFile"), m_redThenBlue);
+        run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
+        QVERIFY(run.start({QStringLiteral("/S")}));
+        QStringList seen;
+        QDeadlineTimer deadline(12000);
+        while (!deadline.hasExpired() && seen.size() < 4) {
+            const QString c = colourName(server.pixel(320, 240));
+            if (!c.isEmpty() && (seen.isEmpty() || seen.last() != c))
+                seen << c;
+            QThread::msleep(30);
+        }
+        QCOMPARE(seen.mid(0, 4), QStringList({"red", "blue", "red", "blue"}));
+        QVERIFY(run.running());
+    }
+
+    void playlistPlaysEntriesOneTwoZero()
+    {
+        XServer server(QSize(640, 480));
+        QVERIFY(server.start());
+        ProgramRun run(server);
+        stationary(run);
+        run.setSetting(QStringLiteral("PlaySingleFile"), QStringLiteral("False"));
+        run.setSetting(QStringLiteral("VideoFile"), m_red); // stored, so the list starts at entry 1
+        run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
+        run.writePlaylist({m_red, m_green, m_blue});
+        QVERIFY(run.start({QStringLiteral("/S")}));
+        QStringList seen;
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired() && seen.size() < 4) {
+            const QString c = colourName(server.pixel(320, 240));
+            if (!c.isEmpty() && (seen.isEmpty() || seen.last() != c))
+                seen << c;
+            QThread::msleep(30);
+        }
+        QCOMPARE(seen, QStringList({"green", "blue", "red", "green"}));
+    }
+
+    void missingPlaylistEntryStaysBlackUntilInput()
+    {
+        XServer server(QSize(640, 480));
+        QVERIFY(server.start());
+        ProgramRun run(server);
+        stationary(run);
+        run.setSetting(QStringLiteral("PlaySingleFile"), QStringLiteral("False"));
+        run.setSetting(QStringLiteral("VideoFile"), QStringLiteral("/nowhere/first.mpg"));
+        run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
+        run.writePlaylist({QStringLiteral("/nowhere/a.mpg"), QStringLiteral("/nowhere/b.mpg")});
+        QVERIFY(run.start({QStringLiteral("/S")}));
+        QVERIFY(server.waitForWindow(MainForm, 15000));
+        QThread::msleep(800);
+        QVERIFY(near(server.pixel(320, 240), Black, 8));
+        QVERIFY(run.running());
+        QVERIFY(server.xdotool({QStringLiteral("key"), QStringLiteral("x")}));
+        QVERIFY2(run.waitForExit(10000), "a key did not end the black screen");
+        QCOMPARE(run.exitCode(), 0);
+    }
+
+    void noVideoShowsTheMessageAndEnds()
+    {
+        XServer server(QSize(1024, 768));
+        QVERIFY(server.start());
+        ProgramRun run(server);
+        stationary(run);
+        run.setSetting(QStringLiteral("VideoFile"), QString());
+        QVERIFY(run.start({QStringLiteral("/S")}));
+        const QString title = QStringLiteral("Quorlix Software Video Screensaver");
+        QVERIFY2(server.waitForWindow(title, 15000), "no message box");
+        server.saveScreenshot(QStringLiteral("stationary-no-video"));
+        QVERIFY(!server.findWindow(MainForm));
+        const unsigned long box = server.findWindow(title);
+        QVERIFY(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box)}));
+        QVERIFY(server.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY(run.waitForExit(10000));
+        QCOMPARE(run.exitCode(), 0);
+    }
+
+    void settingThatDoesNotConvertStopsTheScreen()
+    {
+        XServer server(QSize(640, 480));
+        QVERIFY(server.start());
+        ProgramRun run(server);
+        stationary(run);
+        run.setSetting(QStringLiteral("VideoFile"), m_red);
+        run.setSetting(QStringLiteral("MouseSensitivity"), QStringLiteral("abc"));
+        QVERIFY(run.start({QStringLiteral("/S")}));
+        const QString title = QStringLiteral("SCRNSAVE:Quorlix Video Screensaver");
+        QVERIFY2(server.waitForWindow(title, 15000), "no error box");
+        QVERIFY(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                                QString::number(server.findWindow(title))}));
+        QVERIFY(server.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY(run.waitForExit(10000));
+        QVERIFY(run.exitCode() != 0);
+        QVERIFY(!run.hasSetting(QStringLiteral("SystemSoundMutePreference")));
+    }
+
+    void secondStartEndsAndTheFirstGoesOn()
+    {
+        XServer server(QSize(640, 480));
+        QVERIFY(server.start());
+        ProgramRun first(server);
+        stationary(first);
+        first.setSetting(QStringLiteral("VideoFile"), m_red);
+        first.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
+        QVERIFY(first.start({QStringLiteral("/S")}));
+        QVERIFY(waitForPixel(server, 320, 240, Red, 15000));
+        ProgramRun second(server);
+        stationary(second);
+        second.setSetting(QStringLiteral("VideoFile"), m_green);
+        QVERIFY(second.start({QStringLiteral("/s")}));
+        QVERIFY2(second.waitForExit(10000), "the second start did not end");
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(first.running());
+        QVERIFY(near(server.pixel(320, 240), Red));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestE2eStationary)
+#include "tst_e2e_stationary.moc"
