@@ -4,6 +4,6 @@
 # larger list takes more than 40 times as long as the smaller one.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-cmake -S bench/playlist -B build-bench/playlist -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-bench/playlist -j2 >/dev/null
-QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" build-bench/playlist/bench_playlist "$@"
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORLIX_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-bench -j2 --target bench_playlist >/dev/null
+QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" build-bench/bin/bench_playlist "$@"

@@ -219,6 +219,12 @@ ProgramRun::ProgramRun(XServer &server)
     m_env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
     m_env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     m_env.remove(QStringLiteral("XSCREENSAVER_WINDOW"));
+    // A runtime folder of its own: no sound server is reached (a test that
+    // wants one points it elsewhere), so no run touches a real volume.
+    const QString runtime = m_home.path() + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
 }
 
 ProgramRun::~ProgramRun()
@@ -284,10 +290,6 @@ void ProgramRun::writePlaylist(const QStringList &entries, const QString &header
 void ProgramRun::runAs(const QString &user)
 {
     m_runAs = user;
-    const QString runtime = m_home.path() + QStringLiteral("/runtime");
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     m_env.insert(QStringLiteral("HOME"), m_home.path());
     QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), user, m_home.path()});
 }

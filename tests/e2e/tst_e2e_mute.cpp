@@ -1,6 +1,6 @@
 #include "e2eharness.h"
+#include "soundtestsupport.h"
 
-#include <QProcess>
 #include <QTest>
 #include <QThread>
 
@@ -8,22 +8,6 @@ using namespace e2e;
 
 namespace {
 const QRgb Red = qRgb(255, 0, 0);
-
-// The null sink's mute state as the sound server reports it.
-QString sinkMute()
-{
-    QProcess p;
-    p.start(QStringLiteral("pactl"), {QStringLiteral("get-sink-mute"), QStringLiteral("@DEFAULT_SINK@")});
-    p.waitForFinished(5000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-bool setSinkMute(bool mute)
-{
-    return QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("set-sink-mute"), QStringLiteral("@DEFAULT_SINK@"),
-                                                       mute ? QStringLiteral("1") : QStringLiteral("0")})
-        == 0;
-}
 } // namespace
 
 // The screen saver's mute preference applied while it runs and the
@@ -35,15 +19,19 @@ class TestE2eMute : public QObject
 private:
     QTemporaryDir m_clips;
     QString m_red;
+    // A sound server of this test's own: other tests' runs never change its mute.
+    soundtest::PrivatePulse m_pulse;
+
+    QString sinkMute() const
+    {
+        return m_pulse.pactl().sinkMuted() ? QStringLiteral("Mute: yes") : QStringLiteral("Mute: no");
+    }
+    bool setSinkMute(bool mute) const { return m_pulse.pactl().setSinkMuted(mute); }
 
 private slots:
     void initTestCase()
     {
-        if (QProcess::execute(QStringLiteral("pactl"), {QStringLiteral("info")}) != 0) {
-            if (qEnvironmentVariable("QUORLIX_TEST_PULSE") == u"1")
-                QFAIL("the test sound server was started but does not answer");
-            QSKIP("no sound server: run the tests through ./test.sh");
-        }
+        QUORLIX_START_PULSE(m_pulse);
         m_red = makeClip(m_clips.path(), QStringLiteral("red.mpg"), QStringLiteral("color=c=red:s=320x240:r=25:d=3"), 3);
         QVERIFY(!m_red.isEmpty());
     }
@@ -67,6 +55,7 @@ private slots:
         XServer server(QSize(640, 480));
         QVERIFY(server.start());
         ProgramRun run(server);
+        run.setEnvironment(QStringLiteral("XDG_RUNTIME_DIR"), m_pulse.runtimeDir());
         run.setSetting(QStringLiteral("SmallMovingFramesMode"), QStringLiteral("False"));
         run.setSetting(QStringLiteral("VideoFile"), m_red);
         run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
@@ -81,7 +70,7 @@ private slots:
         QCOMPARE(sinkMute(), systemMuted ? QStringLiteral("Mute: yes") : QStringLiteral("Mute: no"));
     }
 
-    void cleanupTestCase() { setSinkMute(false); }
+    void cleanupTestCase() { m_pulse.stop(); }
 };
 
 QTEST_GUILESS_MAIN(TestE2eMute)

@@ -6,7 +6,7 @@
 # and prints each run's CPU seconds, peak memory and dropped frames, and the
 # ratio of the player's CPU time to mpv's.
 #
-#   bench/player/bench-player.sh [--rounds N] [--sound]
+#   bench/player/run.sh [--rounds N] [--sound]
 #
 # --sound plays through a private PulseAudio server with a null sink; without
 # it there is no sound output (as on a machine without a sound card), and both
