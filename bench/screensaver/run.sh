@@ -51,7 +51,7 @@ cat > "$work/drops.lua" <<'LUA'
 local vo, dec = 0, 0
 mp.observe_property("frame-drop-count", "number", function(_, v) if v then vo = v end end)
 mp.observe_property("decoder-frame-drop-count", "number", function(_, v) if v then dec = v end end)
-mp.register_event("shutdown", function() io.stdout:write(string.format("dropped=%d\n", vo + dec)) end)
+mp.register_event("shutdown", function() io.stdout:write(string.format("dropped=%d\n", vo + dec)); io.stdout:flush() end)
 LUA
 
 settings() {
@@ -71,8 +71,10 @@ echo "== start-up and exit (ms), $rounds rounds"
 settings "SmallMovingFramesMode=False" "GradOn=0"
 xdotool mousemove 512 384
 for r in $(seq "$rounds"); do
-  echo "saver: $("$bin/quorlix-xprobe" 512 384 xdotool click 1 -- "$bin/quorlix-videoscr" /S)"
-  echo "mpv:   $("$bin/quorlix-xprobe" 512 384 xdotool key q -- mpv --no-config --fs --really-quiet "$clip")"
+  # "xdotool click" sleeps 100 ms between press and release; mousedown/mouseup does not.
+  echo "saver: $("$bin/quorlix-xprobe" 512 384 xdotool mousedown 1 mouseup 1 -- "$bin/quorlix-videoscr" /S 2>/dev/null)"
+  # mpv's default output here (sdl) does not cover the screen under a bare X server; x11 does.
+  echo "mpv:   $("$bin/quorlix-xprobe" 512 384 xdotool key q -- mpv --no-config --vo=x11 --fs --really-quiet "$clip" 2>/dev/null)"
 done
 
 echo "== stationary screen, gradient every second, $seconds s"

@@ -2,6 +2,8 @@
 
 #include "runtimeerror.h"
 
+#include <algorithm>
+
 FormTimer::FormTimer(QObject *parent, int interval, bool enabled)
     : QObject(parent)
     , m_interval(interval)
@@ -33,7 +35,7 @@ void FormTimer::setInterval(int milliseconds)
 void FormTimer::apply()
 {
     if (m_enabled && m_interval > 0)
-        m_timer.start(m_interval); // (re)starts the interval, as a changed timer does
+        m_timer.start(std::max(m_interval, MinimumInterval)); // (re)starts the interval, as a changed timer does
     else
         m_timer.stop();
 }

@@ -4,12 +4,16 @@
 #include <QTimer>
 
 // A form's timer as the run time has it: it ticks while it is enabled and
-// its interval is above 0. An interval of 0 never ticks.
+// its interval is above 0. An interval of 0 never ticks. Like the system
+// timers forms were made for, it ticks at most every MinimumInterval ms: a
+// shorter interval asks for the fastest rate there is.
 class FormTimer : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int MinimumInterval = 10;
+
     explicit FormTimer(QObject *parent = nullptr, int interval = 0, bool enabled = false);
 
     void setEnabled(bool enabled);

@@ -12,7 +12,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <clocale>
+#include <thread>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcPlayer, "quorlix.player", QtWarningMsg)
@@ -87,8 +89,20 @@ MpvController::MpvController(QObject *parent)
 
 MpvController::~MpvController()
 {
-    if (m_mpv)
+    if (m_mpv) {
         mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+        // mpv's video output waits up to 200 ms for each frame it hands over
+        // to be rendered. Closing it while the renderer still takes frames
+        // lets everything after this end at once.
+        const char *stop[] = {"stop", nullptr};
+        mpv_command(m_mpv, stop);
+        for (int i = 0; i < 100 && m_renderer && m_renderer->isValid(); ++i) {
+            int configured = 0;
+            if (mpv_get_property(m_mpv, "vo-configured", MPV_FORMAT_FLAG, &configured) < 0 || !configured)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
     m_renderer.reset();
     if (m_mpv)
         mpv_terminate_destroy(m_mpv);

@@ -10,6 +10,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace floating {
@@ -33,8 +34,11 @@ const FloatingScreenKind FloatingOneHalfScreenMovie{
 } // namespace floating
 
 namespace {
-// A moving window is shown at most this often; the motion itself keeps every tick.
-constexpr qint64 PresentIntervalMs = 15;
+// A gliding window is shown at most this often (50 times a second). A faster
+// speed still makes its steps at its own rate, several per showing.
+constexpr int PresentIntervalMs = 20;
+// After a stall the glide goes on from where it stood rather than jumping.
+constexpr qint64 MaxStepsPerShowing = 8;
 } // namespace
 
 const QString &frmFloatingMovie::shortNoVideoText()
@@ -63,7 +67,6 @@ frmFloatingMovie::frmFloatingMovie(const FloatingScreenKind &kind)
     connect(Timer1, &FormTimer::timer, this, [this] { rt::handler([this] { Timer1_Timer(); }); });
     connect(Timer2, &FormTimer::timer, this, [this] { rt::handler([this] { Timer2_Timer(); }); });
     connect(Timer3, &FormTimer::timer, this, [this] { rt::handler([this] { Timer3_Timer(); }); });
-    m_sinceShown.start();
 }
 
 void frmFloatingMovie::Form_Load()
@@ -99,7 +102,11 @@ void frmFloatingMovie::Form_Load()
     } else if (m_floatMode == 1) {
         Timer3->setEnabled(false);
         Timer1->setEnabled(true);
-        Timer1->setInterval(speed);
+        Timer1->setInterval(speed); // 0 never ticks; below 0 is an invalid value
+        m_stepInterval = speed;
+        if (speed > 0 && speed < PresentIntervalMs)
+            Timer1->setInterval(PresentIntervalMs);
+        m_motionClock.start();
     }
     if (videoFileName.isEmpty()) {                                                         // 12
         videoFileName = lastDirectory;
@@ -133,9 +140,16 @@ void frmFloatingMovie::Form_Unload()
 
 void frmFloatingMovie::Timer1_Timer()
 {
-    m_motion.step(QSizeF(ActiveMovie1->size()), QRectF(rect()));
-    if (m_sinceShown.elapsed() >= PresentIntervalMs)
-        applyMoviePosition();
+    qint64 steps = 1;
+    if (m_stepInterval < PresentIntervalMs) {
+        // The steps a timer at the speed would have made since the last showing.
+        const qint64 due = m_motionClock.elapsed() / std::max(m_stepInterval, FormTimer::MinimumInterval);
+        steps = std::clamp<qint64>(due - m_stepsDone, 1, MaxStepsPerShowing);
+        m_stepsDone = std::max(m_stepsDone + steps, due - MaxStepsPerShowing);
+    }
+    for (qint64 i = 0; i < steps; ++i)
+        m_motion.step(QSizeF(ActiveMovie1->size()), QRectF(rect()));
+    applyMoviePosition();
 }
 
 void frmFloatingMovie::Timer2_Timer()
@@ -205,5 +219,4 @@ void frmFloatingMovie::applyMoviePosition()
             painter.fillRect(r, backColor());
     }
     ActiveMovie1->move(at);
-    m_sinceShown.restart();
 }

@@ -70,6 +70,8 @@ private:
     FloatingMotion m_motion;
     std::int16_t m_floatMode = 1;
     bool m_autoRedraw = true;
-    QElapsedTimer m_sinceShown;
+    int m_stepInterval = 0;        // "MovingMovieSpeed": one motion step per this many ms
+    QElapsedTimer m_motionClock;
+    qint64 m_stepsDone = 0;
     QRect m_shownMovieRect;
 };

@@ -27,12 +27,14 @@ QRect boxOf(const QImage &shot, QRgb colour)
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// Waits for the video window at its full size (it opens at its design size
+// and takes the clip's size with the first frame).
 QRect waitForBox(const XServer &server, QRgb colour, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         const QRect box = boxOf(server.screenshot(), colour);
-        if (box.isValid())
+        if (box.width() > 100)
             return box;
         QThread::msleep(50);
     }
