@@ -1,3 +1,4 @@
+#include "alsamixer.h"
 #include "forms.h"
 #include "playbackscreens.h"
 #include "runtimeerror.h"
@@ -14,6 +15,8 @@ int main(int argc, char *argv[])
     // Hidden forms keep the program alive as much as shown ones do.
     QApplication::setQuitOnLastWindowClosed(false);
     std::setlocale(LC_NUMERIC, "C"); // libmpv needs it, after QApplication
+    // A machine without sound is no error; ALSA would say so on stderr.
+    sound::silenceAlsaDiagnostics();
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

@@ -45,6 +45,8 @@ const char *const Options[][2] = {
     {"idle", "yes"},
     {"hwdec", "no"},
     {"audio-client-name", "quorlix-videoscr"},
+    // The sound server, else ALSA's default device; no output is no error.
+    {"ao", "pulse,alsa"},
 };
 
 bool isRegularFile(const QString &path)
