@@ -1,10 +1,7 @@
 #include "frm640x480.h"
 
-#include "conversions.h"
-#include "formtimer.h"
 #include "muteprefs.h"
 #include "runtimeerror.h"
-#include "settingskeys.h"
 #include "videoscr.h"
 
 #include <QHash>
@@ -20,9 +17,8 @@ const QString &frm640x480::noVideoText()
 }
 
 frm640x480::frm640x480()
-    : SaverForm(MediaPlayer::PictureSize::DoubleClipSize)
+    : StationaryForm(MediaPlayer::PictureSize::DoubleClipSize)
 {
-    connect(Timer2, &FormTimer::timer, this, [this] { rt::handler([this] { Timer2_Timer(); }); });
 }
 
 int frm640x480::stationaryOffset(const QString &screenSizeText)
@@ -37,60 +33,27 @@ int frm640x480::stationaryOffset(const QString &screenSizeText)
 
 void frm640x480::Form_Load()
 {
-    using namespace settings;
-    coverScreen();                                                                         // 1
-    m_choice.setFlags(readBoolean(PlaySingleFile, Reader::Stationary),                    // 2
-                      readText(VideoFile, Reader::PlaybackStoredName));
-    m_choice.firstPick(readBoolean(PlayInRandomOrder, Reader::Stationary));
-    setTopmost();                                                                          // 3
-    coverScreen();                                                                         // 4
-    loadBlockRest();                                                                       // 5
-    const std::int16_t gradOn = readInt16(GradOn, Reader::Stationary);                    // 6
-    const std::int16_t gradInterval = readInt16(FireGradInterval, Reader::Stationary);
-    QString videoFileName = readText(VideoFile, Reader::Stationary);                      // 7
-    const QString lastDirectory = readText(PathToLastDirectory, Reader::Stationary);
-    const QString backDrop = readText(BackDropColor, Reader::Stationary);
-    m_mouseThreshold = readInt16(MouseSensitivity, Reader::Stationary);
-    if (videoFileName.isEmpty()) {                                                         // 8
-        videoFileName = lastDirectory;
-        if (videoFileName.isEmpty()) {
-            noVideoExit(noVideoText());
-            return;
-        }
-    }
-    setBackColor(rt::oleColor(toInt32(BackDropColor, backDrop)));                         // 9
-    if (gradOn != 0) {                                                                     // 10
-        Timer2->setEnabled(true);
-        setBackColor(Qt::black);
-    } else {
-        Timer2->setEnabled(false);
-    }
-    Timer2->setInterval(gradInterval);
-    m_choice.putVideo(videoFileName);                                                      // 11
-    ActiveMovie1->setEnabled(true);                                                        // 12
-    const QString sizeText = videoscr::ScreenSizeText();                                   // 13
+    coverScreen();
+    firstPlaylistPick(settings::Reader::Stationary);
+    setTopmost();
+    coverScreen();
+    loadBlockRest();
+    const QString videoFileName = readSettingsAndSetBackground();
+    if (videoFileName.isEmpty())
+        return;
+    m_choice.putVideo(videoFileName);
+    ActiveMovie1->setEnabled(true);
+    const QString sizeText = videoscr::ScreenSizeText();
     videoscr::StoreTwipsPerPixel();
-    const int offset = stationaryOffset(sizeText);                                        // 14
+    // One offset for both edges, from the form's top left corner.
+    const int offset = stationaryOffset(sizeText);
     ActiveMovie1->move(offset, ActiveMovie1->y());
     ActiveMovie1->move(ActiveMovie1->x(), offset);
-    SaveSystemMutePreference();                                                            // 15
+    SaveSystemMutePreference();
     ApplyScreensaverMutePreference();
 }
 
 void frm640x480::ActiveMovie1_PositionChange()
 {
-    rt::handler([this] {
-        if (m_choice.singleFile()) {
-            if (ActiveMovie1->property16() != 0)
-                ActiveMovie1->run();
-        } else {
-            m_choice.pickNext(settings::readBoolean(settings::PlayInRandomOrder, settings::Reader::Stationary));
-        }
-    });
-}
-
-void frm640x480::Timer2_Timer()
-{
-    setBackColor(Qt::black);
-    paintGradientFromLevels();
+    rt::handler([this] { endOfClip(false); });
 }

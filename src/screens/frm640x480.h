@@ -1,10 +1,10 @@
 #pragma once
 
-#include "saverform.h"
+#include "stationaryform.h"
 
 // The stationary screen: the video at twice its size at a fixed place that
 // depends on the screen size, over a black, coloured or gradient background.
-class frm640x480 : public SaverForm
+class frm640x480 : public StationaryForm
 {
     Q_OBJECT
 
@@ -19,7 +19,4 @@ public:
 protected:
     void Form_Load() override;
     void ActiveMovie1_PositionChange() override;
-
-private:
-    void Timer2_Timer();
 };

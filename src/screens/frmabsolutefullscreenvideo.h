@@ -1,11 +1,11 @@
 #pragma once
 
-#include "saverform.h"
+#include "stationaryform.h"
 
 // The full-screen screen: the player shows the video over the whole screen
 // in its own window; this form only receives the events and shrinks out of
 // the way behind the picture.
-class frmAbsoluteFullScreenVideo : public SaverForm
+class frmAbsoluteFullScreenVideo : public StationaryForm
 {
     Q_OBJECT
 
@@ -18,7 +18,4 @@ protected:
     void ActiveMovie1_PositionChange() override;
     void passwordRefused() override;
     bool stopsPlayerOnExit() const override { return true; }
-
-private:
-    void Timer2_Timer();
 };

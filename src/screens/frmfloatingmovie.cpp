@@ -2,7 +2,6 @@
 
 #include "conversions.h"
 #include "formtimer.h"
-#include "frmfilelister.h"
 #include "frm640x480.h"
 #include "muteprefs.h"
 #include "runtimeerror.h"
@@ -73,31 +72,29 @@ void frmFloatingMovie::Form_Load()
 {
     using namespace settings;
     const Reader reader = m_kind.reader;
-    coverScreen();                                                                         // 1
-    m_choice.setFlags(readBoolean(PlaySingleFile, reader),                                // 2
-                      readText(VideoFile, Reader::PlaybackStoredName));
-    m_choice.firstPick(readBoolean(PlayInRandomOrder, reader));
-    setTopmost();                                                                          // 3
     coverScreen();
-    loadBlockRest();                                                                       // 4
-    m_motion.horizontalStep = 2;                                                           // 5
+    firstPlaylistPick(reader);
+    setTopmost();
+    coverScreen();
+    loadBlockRest();
+    m_motion.horizontalStep = 2;
     m_motion.verticalStep = 1;
-    const std::int16_t gradOn = readInt16(GradOn, reader);                                // 6
+    const std::int16_t gradOn = readInt16(GradOn, reader);
     const std::int16_t gradInterval = readInt16(FireGradInterval, reader);
     const std::int16_t trails = readInt16(PictureTrails, reader);
     m_floatMode = readInt16(MovieWillFloat, reader);
     const std::int16_t speed = readInt16(MovingMovieSpeed, reader);
     const QString backDrop = readText(BackDropColor, reader);
     m_mouseThreshold = readInt16(MouseSensitivity, reader);
-    if (trails != 0)                                                                       // 7
+    if (trails != 0)
         setBackColor(rt::oleColor(toInt32(BackDropColor, backDrop)));
     else
         setBackColor(Qt::black);
-    QString videoFileName = readText(VideoFile, reader);                                  // 8
-    if (trails == 1)                                                                       // 9
+    QString videoFileName = readText(VideoFile, reader);
+    if (trails == 1)
         m_autoRedraw = false;
-    const QString lastDirectory = readText(PathToLastDirectory, reader);                  // 10
-    if (m_floatMode == 0) {                                                                // 11
+    const QString lastDirectory = readText(PathToLastDirectory, reader);
+    if (m_floatMode == 0) {
         Timer1->setEnabled(false);
     } else if (m_floatMode == 1) {
         Timer3->setEnabled(false);
@@ -108,34 +105,30 @@ void frmFloatingMovie::Form_Load()
             Timer1->setInterval(PresentIntervalMs);
         m_motionClock.start();
     }
-    if (videoFileName.isEmpty()) {                                                         // 12
+    if (videoFileName.isEmpty()) {
         videoFileName = lastDirectory;
         if (videoFileName.isEmpty()) {
             noVideoExit(m_kind.shortNoVideoText ? shortNoVideoText() : frm640x480::noVideoText());
             return;
         }
     }
-    Timer2->setEnabled(gradOn != 0);                                                       // 13
+    Timer2->setEnabled(gradOn != 0);
     Timer2->setInterval(gradInterval);
-    m_choice.putVideo(videoFileName);                                                      // 14, 15
-    const float top = readSingle(*m_kind.topKey, reader);                                  // 16
+    m_choice.putVideo(videoFileName);
+    const float top = readSingle(*m_kind.topKey, reader);
     const float left = readSingle(*m_kind.leftKey, reader);
     const QPointF restored = restoredPosition(top, left, rt::screenPixels());
     m_motion.top = float(restored.y());
     m_motion.left = float(restored.x());
     applyMoviePosition();
-    SaveSystemMutePreference();                                                            // 17
+    SaveSystemMutePreference();
     ApplyScreensaverMutePreference();
 }
 
-void frmFloatingMovie::Form_Unload()
+void frmFloatingMovie::storeForNextRun()
 {
-    showCursorAgain();
-    clearRunningFlag();
     settings::writeSingle(*m_kind.topKey, m_motion.top);
     settings::writeSingle(*m_kind.leftKey, m_motion.left);
-    RestoreSystemMutePreference();
-    frmFileLister::unload();
 }
 
 void frmFloatingMovie::Timer1_Timer()

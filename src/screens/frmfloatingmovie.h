@@ -50,7 +50,7 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_Unload() override;
+    void storeForNextRun() override;
     void ActiveMovie1_PositionChange() override;
     bool testsPlayerMouseMove() const override { return false; }
 

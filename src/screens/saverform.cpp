@@ -86,6 +86,13 @@ void SaverForm::Load()
         m_grab->grab(this);
 }
 
+void SaverForm::firstPlaylistPick(settings::Reader reader)
+{
+    using namespace settings;
+    m_choice.setFlags(readBoolean(PlaySingleFile, reader), readText(VideoFile, Reader::PlaybackStoredName));
+    m_choice.firstPick(readBoolean(PlayInRandomOrder, reader));
+}
+
 void SaverForm::setTopmost()
 {
     // The window flags keep it above every managed window; raise it now too.
@@ -177,6 +184,7 @@ void SaverForm::Form_Unload()
 {
     showCursorAgain();
     clearRunningFlag();
+    storeForNextRun();
     RestoreSystemMutePreference();
     frmFileLister::unload();
 }

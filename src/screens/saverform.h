@@ -4,6 +4,7 @@
 #include "mousetest.h"
 #include "randomizer.h"
 #include "screenlock.h"
+#include "settingskeys.h"
 #include "videochoice.h"
 
 #include <QImage>
@@ -37,6 +38,9 @@ protected:
     // The screen's own load sequence and its own unload.
     virtual void Form_Load() = 0;
     virtual void Form_Unload();
+    // At unload, once the cursor and input are back: what this screen keeps
+    // for its next run.
+    virtual void storeForNextRun() {}
     // The end of a clip (the player's PositionChange).
     virtual void ActiveMovie1_PositionChange() = 0;
     // After a refused password the screen goes on; some screens do more.
@@ -46,9 +50,13 @@ protected:
     // Whether mouse movement over the player runs the mouse test.
     virtual bool testsPlayerMouseMove() const { return true; }
 
-    // Load block, step 1: stays on top of every other window.
+    // The start of every load: the single-file flag, the stored name, and
+    // the first playlist pick.
+    void firstPlaylistPick(settings::Reader reader);
+
+    // The first of the shared load steps: stays on top of every other window.
     void setTopmost();
-    // Load block, steps 2 to 5: password flag, platform, running flag, hidden cursor.
+    // The rest of the shared load steps: password flag, platform, running flag, hidden cursor.
     void loadBlockRest();
     bool passwordRuleHolds() const;
 
