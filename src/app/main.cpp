@@ -5,6 +5,8 @@
 #include "videoscr.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 
 #include <clocale>
 
@@ -25,9 +27,19 @@ int main(int argc, char *argv[])
     openers.playbackScreen = openPlaybackScreen;
 
     rt::handler([&] { videoscr::Main(arguments.join(u' '), openers); });
+    int status = 0;
     if (rt::ending())
-        return rt::endStatus();
-    if (forms::loadedCount() == 0)
-        return 0;
-    return app.exec();
+        status = rt::endStatus();
+    else if (forms::loadedCount() > 0)
+        status = app.exec();
+    // A form still loaded when the program is ended outright goes now, so
+    // that its player shuts down in order and its screen state is put back.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        windows << w;
+    for (const QPointer<QWidget> &w : windows) {
+        if (w && !w->parentWidget())
+            delete w.data();
+    }
+    return status;
 }
