@@ -29,6 +29,20 @@ QString colourName(QRgb p)
         return QStringLiteral("blue");
     return QString();
 }
+
+// The first `count` solid colours the middle of the screen shows, in turn.
+QStringList clipsSeen(const XServer &server, int count, int timeoutMs)
+{
+    QStringList seen;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && seen.size() < count) {
+        const QString c = colourName(server.pixel(server.size().width() / 2, server.size().height() / 2));
+        if (!c.isEmpty() && (seen.isEmpty() || seen.last() != c))
+            seen << c;
+        QThread::msleep(30);
+    }
+    return seen;
+}
 } // namespace
 
 // The stationary screen as a user sees it: where the video stands, what
@@ -137,15 +151,7 @@ private slots:
         run.setSetting(QStringLiteral("VideoFile"), m_redThenBlue);
         run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
         QVERIFY(run.start({QStringLiteral("/S")}));
-        QStringList seen;
-        QDeadlineTimer deadline(12000);
-        while (!deadline.hasExpired() && seen.size() < 4) {
-            const QString c = colourName(server.pixel(320, 240));
-            if (!c.isEmpty() && (seen.isEmpty() || seen.last() != c))
-                seen << c;
-            QThread::msleep(30);
-        }
-        QCOMPARE(seen.mid(0, 4), QStringList({"red", "blue", "red", "blue"}));
+        QCOMPARE(clipsSeen(server, 4, 12000), QStringList({"red", "blue", "red", "blue"}));
         QVERIFY(run.running());
     }
 
@@ -160,15 +166,7 @@ private slots:
         run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
         run.writePlaylist({m_red, m_green, m_blue});
         QVERIFY(run.start({QStringLiteral("/S")}));
-        QStringList seen;
-        QDeadlineTimer deadline(15000);
-        while (!deadline.hasExpired() && seen.size() < 4) {
-            const QString c = colourName(server.pixel(320, 240));
-            if (!c.isEmpty() && (seen.isEmpty() || seen.last() != c))
-                seen << c;
-            QThread::msleep(30);
-        }
-        QCOMPARE(seen, QStringList({"green", "blue", "red", "green"}));
+        QCOMPARE(clipsSeen(server, 4, 15000), QStringList({"green", "blue", "red", "green"}));
     }
 
     void missingPlaylistEntryStaysBlackUntilInput()
