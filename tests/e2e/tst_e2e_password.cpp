@@ -23,6 +23,17 @@ private:
     QString m_user;
     QString m_password;
 
+    // A stationary (or full-screen) screen on a red clip, with the password on.
+    void passwordScreen(ProgramRun &run, bool fullScreen = false)
+    {
+        run.setSetting(QStringLiteral("SmallMovingFramesMode"), QStringLiteral("False"));
+        if (fullScreen)
+            run.setSetting(QStringLiteral("AbsoluteFullScreenDisplayMode"), QStringLiteral("True"));
+        run.setSetting(QStringLiteral("VideoFile"), m_red);
+        run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
+        run.setDesktopRegistryDword(QStringLiteral("ScreenSaveUsePassword"), 1);
+    }
+
     bool typeInto(XServer &server, const QString &text)
     {
         const unsigned long dialog = server.findWindow(DialogTitle);
@@ -58,12 +69,7 @@ private slots:
         XServer server(QSize(1024, 768));
         QVERIFY(server.start());
         ProgramRun run(server);
-        run.setSetting(QStringLiteral("SmallMovingFramesMode"), QStringLiteral("False"));
-        if (fullScreen)
-            run.setSetting(QStringLiteral("AbsoluteFullScreenDisplayMode"), QStringLiteral("True"));
-        run.setSetting(QStringLiteral("VideoFile"), m_red);
-        run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
-        run.setDesktopRegistryDword(QStringLiteral("ScreenSaveUsePassword"), 1);
+        passwordScreen(run, fullScreen);
         run.runAs(m_user);
         QVERIFY(run.start({QStringLiteral("/S")}));
         QVERIFY2(waitForPixel(server, 200, 200, Red, 15000), "the video did not appear");
@@ -90,10 +96,7 @@ private slots:
         XServer server(QSize(640, 480));
         QVERIFY(server.start());
         ProgramRun run(server);
-        run.setSetting(QStringLiteral("SmallMovingFramesMode"), QStringLiteral("False"));
-        run.setSetting(QStringLiteral("VideoFile"), m_red);
-        run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
-        run.setDesktopRegistryDword(QStringLiteral("ScreenSaveUsePassword"), 1);
+        passwordScreen(run);
         run.runAs(m_user);
         QVERIFY(run.start({QStringLiteral("/S")}));
         QVERIFY(waitForPixel(server, 100, 100, Red, 15000));
@@ -112,10 +115,7 @@ private slots:
         XServer server(QSize(640, 480));
         QVERIFY(server.start());
         ProgramRun run(server);
-        run.setSetting(QStringLiteral("SmallMovingFramesMode"), QStringLiteral("False"));
-        run.setSetting(QStringLiteral("VideoFile"), m_red);
-        run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
-        run.setDesktopRegistryDword(QStringLiteral("ScreenSaveUsePassword"), 1);
+        passwordScreen(run);
         run.setEnvironment(QStringLiteral("XSCREENSAVER_WINDOW"), QStringLiteral("0x200001"));
         QVERIFY(run.start({QStringLiteral("/S")}));
         QVERIFY(waitForPixel(server, 100, 100, Red, 15000));

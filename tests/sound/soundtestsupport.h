@@ -92,6 +92,9 @@ struct ChildRun
     int exitCode = -1;
     bool finished = false;
     QString output;
+
+    // It ran to the end, every test passed, and none was skipped.
+    bool passed() const { return finished && exitCode == 0 && !output.contains(QStringLiteral("SKIP")); }
 };
 
 // The scenario this process was started for; empty in the parent.

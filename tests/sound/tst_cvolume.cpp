@@ -360,16 +360,14 @@ private slots:
         QProcessEnvironment env = m_pulse.environment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
         const soundtest::ChildRun run = soundtest::runScenario(QStringLiteral("remapped"), env);
-        QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.output));
-        QVERIFY2(!run.output.contains(QStringLiteral("SKIP")), qPrintable(run.output));
+        QVERIFY2(run.passed(), qPrintable(run.output));
     }
 
     void withoutAnyMixer()
     {
         const soundtest::ChildRun run = soundtest::runScenario(
             QStringLiteral("nomixer"), soundtest::withoutSoundServer(m_noServer.path(), m_config.path()));
-        QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.output));
-        QVERIFY2(!run.output.contains(QStringLiteral("SKIP")), qPrintable(run.output));
+        QVERIFY2(run.passed(), qPrintable(run.output));
     }
 };
 

@@ -455,8 +455,7 @@ private slots:
     {
         const soundtest::ChildRun run = soundtest::runScenario(
             QStringLiteral("nomixer"), soundtest::withoutSoundServer(m_noServer.path(), m_config.path()));
-        QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.output));
-        QVERIFY2(!run.output.contains(QStringLiteral("SKIP")), qPrintable(run.output));
+        QVERIFY2(run.passed(), qPrintable(run.output));
     }
 };
 
