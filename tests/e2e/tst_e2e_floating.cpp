@@ -56,7 +56,7 @@ private slots:
     void initTestCase()
     {
         m_green = makeClip(m_clips.path(), QStringLiteral("green.mpg"), QStringLiteral("color=c=lime:s=320x240:r=25:d=20"), 20);
-        m_shortGreen = makeClip(m_clips.path(), QStringLiteral("short.mpg"), QStringLiteral("color=c=lime:s=320x240:r=25:d=1"), 1);
+        m_shortGreen = makeClip(m_clips.path(), QStringLiteral("short.mpg"), QStringLiteral("color=c=lime:s=320x240:r=25:d=2"), 2);
         QVERIFY(!m_green.isEmpty() && !m_shortGreen.isEmpty());
     }
 
@@ -72,7 +72,9 @@ private slots:
         QVERIFY2(first.isValid(), "no video window");
         server.saveScreenshot(QStringLiteral("floating-start"));
         QCOMPARE(first.size(), QSize(320, 240)); // the clip's own size
-        QVERIFY2(first.left() < 80 && first.top() < 40, qPrintable(QStringLiteral("started at %1,%2").arg(first.left()).arg(first.top())));
+        // It started at 0, 0: still on its first leg, left is twice top.
+        QVERIFY2(first.top() < 150 && std::abs(first.left() - 2 * first.top()) <= 4,
+                 qPrintable(QStringLiteral("at %1,%2").arg(first.left()).arg(first.top())));
         QThread::msleep(1000);
         const QRect later = boxOf(server.screenshot(), Green);
         const int dx = later.left() - first.left();
@@ -131,10 +133,12 @@ private slots:
         const float left = run.setting(QStringLiteral("AMoviePositionLeftWhenClosedFM")).toFloat();
         QVERIFY2(top > 20 && left > 40, qPrintable(QStringLiteral("stored %1,%2").arg(left).arg(top)));
 
+        // The second run barely moves, so where it shows is where it started.
+        run.setSetting(QStringLiteral("MovingMovieSpeed"), QStringLiteral("1000"));
         QVERIFY(run.start({QStringLiteral("/S")}));
         const QRect box = waitForBox(server, Green, 15000);
         QVERIFY(box.isValid());
-        QVERIFY2(std::abs(box.left() - left) < 30 && std::abs(box.top() - top) < 15,
+        QVERIFY2(std::abs(box.left() - left) <= 6 && std::abs(box.top() - top) <= 3,
                  qPrintable(QStringLiteral("restarted at %1,%2 instead of %3,%4").arg(box.left()).arg(box.top()).arg(left).arg(top)));
         run.kill();
     }
@@ -153,7 +157,7 @@ private slots:
         const QRect first = waitForBox(server, Green, 15000);
         QVERIFY(first.isValid());
         QCOMPARE(first.topLeft(), QPoint(200, 100));
-        QThread::msleep(300);
+        QThread::msleep(500);
         QCOMPARE(boxOf(server.screenshot(), Green).topLeft(), QPoint(200, 100));
         // After the clip's end and half a second the window stands somewhere else.
         QTRY_VERIFY_WITH_TIMEOUT(boxOf(server.screenshot(), Green).isValid()
