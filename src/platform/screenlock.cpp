@@ -17,11 +17,6 @@ bool ScreenLock::acquire()
     return m_lock->tryLock(0);
 }
 
-bool ScreenLock::held() const
-{
-    return m_lock->isLocked();
-}
-
 bool ScreenLock::heldElsewhere()
 {
     ScreenLock probe;

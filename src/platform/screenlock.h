@@ -18,7 +18,6 @@ public:
 
     // Takes the lock; false when another live process holds it.
     bool acquire();
-    bool held() const;
 
     // True when another live process holds the lock.
     static bool heldElsewhere();

@@ -73,11 +73,6 @@ bool searchTree(Display *display, Window window, const QString &name, int depth)
 
 } // namespace
 
-bool displayAvailable()
-{
-    return bool(openDisplay());
-}
-
 std::optional<bool> topLevelWindowExists(const QString &name)
 {
     DisplayPtr display = openDisplay();
@@ -90,21 +85,6 @@ std::optional<bool> topLevelWindowExists(const QString &name)
     XSync(display.get(), False);
     XSetErrorHandler(previous);
     return found;
-}
-
-bool windowExists(unsigned long window)
-{
-    if (window == 0)
-        return false;
-    DisplayPtr display = openDisplay();
-    if (!display)
-        return false;
-    auto previous = XSetErrorHandler(ignoreXErrors);
-    XWindowAttributes attributes;
-    const Status ok = XGetWindowAttributes(display.get(), Window(window), &attributes);
-    XSync(display.get(), False);
-    XSetErrorHandler(previous);
-    return ok != 0;
 }
 
 } // namespace x11

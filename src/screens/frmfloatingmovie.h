@@ -40,12 +40,6 @@ class frmFloatingMovie : public SaverForm
 public:
     explicit frmFloatingMovie(const FloatingScreenKind &kind);
 
-    const FloatingScreenKind &kind() const { return m_kind; }
-    // The video window's place as the motion holds it (single-precision pixels).
-    QPointF moviePosition() const { return m_motion.position(); }
-    std::int16_t horizontalStep() const { return m_motion.horizontalStep; }
-    std::int16_t verticalStep() const { return m_motion.verticalStep; }
-
     static const QString &shortNoVideoText();
 
 protected:
@@ -73,5 +67,4 @@ private:
     int m_stepInterval = 0;        // "MovingMovieSpeed": one motion step per this many ms
     QElapsedTimer m_motionClock;
     qint64 m_stepsDone = 0;
-    QRect m_shownMovieRect;
 };
