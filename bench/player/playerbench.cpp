@@ -3,7 +3,7 @@
 //   quorlix-playerbench [--size clip|double|sixteenth|fourth|half|full]
 //                       [--on-form] [--plays N] [--timeout S] [--events] <clip>
 
-#include "mediaplayer.h"
+#include "player/mediaplayer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -3,9 +3,9 @@
 // times. The exit status is 1 when the larger list takes more than 40 times
 // as long as the smaller one, to load or to save.
 
-#include "forms.h"
-#include "frmfilelister.h"
-#include "playlistfile.h"
+#include "platform/forms.h"
+#include "playlist/frmfilelister.h"
+#include "playlist/playlistfile.h"
 
 #include <QApplication>
 #include <QDir>

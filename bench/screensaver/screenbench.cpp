@@ -2,11 +2,12 @@
 // $XDG_CONFIG_HOME, for a given number of seconds, then prints what its
 // player showed and dropped and ends:
 //   quorlix-screenbench <seconds>
-#include "forms.h"
-#include "mediaplayer.h"
-#include "playbackscreens.h"
-#include "runtimeerror.h"
-#include "videoscr.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/forms.h"
+#include "platform/handler.h"
+#include "player/mediaplayer.h"
+#include "screens/playbackscreens.h"
+#include "startup/videoscr.h"
 
 #include <QApplication>
 #include <QTimer>

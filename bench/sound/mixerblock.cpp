@@ -1,6 +1,6 @@
 // How long calls on cVolume hold the calling (user-interface) thread, with
 // the sound server answering and with it frozen. Not a test: prints figures.
-#include "cvolume.h"
+#include "sound/cvolume.h"
 #include "soundtestsupport.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,9 @@
-#include "alsamixer.h"
-#include "forms.h"
-#include "playbackscreens.h"
-#include "runtimeerror.h"
-#include "videoscr.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/forms.h"
+#include "platform/handler.h"
+#include "screens/playbackscreens.h"
+#include "sound/alsamixer.h"
+#include "startup/videoscr.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "cursorcounter.h"
+#include "platform/cursorcounter.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "dirlistbox.h"
+#include "platform/dirlistbox.h"
 
-#include "filepattern.h"
-#include "runtimeerror.h"
+#include "platform/core/filepattern.h"
+#include "platform/core/runtimeerror.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "drivelistbox.h"
+#include "platform/drivelistbox.h"
 
-#include "filepattern.h"
+#include "platform/core/filepattern.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "filelistbox.h"
+#include "platform/filelistbox.h"
 
-#include "runtimeerror.h"
+#include "platform/core/runtimeerror.h"
 
 #include <QDir>
 #include <QSignalBlocker>

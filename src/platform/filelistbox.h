@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filepattern.h"
+#include "platform/core/filepattern.h"
 
 #include <QListWidget>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "forms.h"
+#include "platform/forms.h"
 
-#include "runtimeerror.h"
+#include "platform/core/runtimeerror.h"
 
 #include <QApplication>
 #include <QObject>

@@ -1,6 +1,6 @@
-#include "formtimer.h"
+#include "platform/formtimer.h"
 
-#include "runtimeerror.h"
+#include "platform/core/runtimeerror.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "inputgrab.h"
+#include "platform/inputgrab.h"
 
 #include <QGuiApplication>
 #include <QTimer>

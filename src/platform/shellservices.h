@@ -4,21 +4,8 @@
 
 #include <cstdint>
 
-// Services of the host that the forms use: folders, file tests, opening links.
-
-// The program's installed data folder, without a trailing separator: the
-// folder "../share/quorlix" beside the executable's own folder. It holds the
-// default video and the pictures. (The program's "Windows directory".)
-QString GetWindows();
-
-// True when `path` names an existing file (hidden and read-only ones
-// included); folders, the empty text and any error give False.
-bool FileExists(const QString &path);
+// Services of the desktop that the forms use.
 
 // Hands `url` to the desktop to open with its default handler. Returns a
 // value above 32 when the desktop accepted it; callers ignore it.
 std::int32_t HyperJump(const QString &url);
-
-// The user's own data folder for the program ($XDG_DATA_HOME/quorlix),
-// created when missing. The playlist file lives here.
-QString userDataFolder();

@@ -1,4 +1,4 @@
-#include "framerenderer.h"
+#include "player/framerenderer.h"
 
 #include <mpv/render.h>
 

@@ -1,4 +1,4 @@
-#include "fullscreenview.h"
+#include "player/fullscreenview.h"
 
 #include <QGuiApplication>
 #include <QImage>

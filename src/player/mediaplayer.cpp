@@ -1,7 +1,7 @@
-#include "mediaplayer.h"
+#include "player/mediaplayer.h"
 
-#include "fullscreenview.h"
-#include "mpvcontroller.h"
+#include "player/fullscreenview.h"
+#include "player/mpvcontroller.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picturesize.h"
+#include "player/picturesize.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "mpvcontroller.h"
+#include "player/mpvcontroller.h"
 
-#include "framerenderer.h"
+#include "player/framerenderer.h"
 
 #include <QDir>
 #include <QFile>

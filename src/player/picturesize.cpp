@@ -1,4 +1,4 @@
-#include "picturesize.h"
+#include "player/picturesize.h"
 
 #include <cmath>
 

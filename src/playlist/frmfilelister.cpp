@@ -1,15 +1,16 @@
-#include "frmfilelister.h"
+#include "playlist/frmfilelister.h"
 
-#include "dirlistbox.h"
-#include "drivelistbox.h"
-#include "filelistbox.h"
-#include "forms.h"
-#include "messagebox.h"
-#include "playlistfile.h"
-#include "runtimeerror.h"
-#include "settingskeys.h"
-#include "shellservices.h"
-#include "units.h"
+#include "platform/core/paths.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/dirlistbox.h"
+#include "platform/drivelistbox.h"
+#include "platform/filelistbox.h"
+#include "platform/forms.h"
+#include "platform/handler.h"
+#include "platform/messagebox.h"
+#include "platform/units.h"
+#include "playlist/playlistfile.h"
+#include "settings/settingskeys.h"
 
 #include <QCloseEvent>
 #include <QFile>

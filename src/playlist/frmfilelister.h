@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playorderrules.h"
+#include "playlist/playorderrules.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "playlistfile.h"
+#include "playlist/playlistfile.h"
 
-#include "conversions.h"
-#include "runtimeerror.h"
-#include "shellservices.h"
+#include "platform/core/conversions.h"
+#include "platform/core/paths.h"
+#include "platform/core/runtimeerror.h"
 
 #include <QFile>
 #include <QFileInfo>

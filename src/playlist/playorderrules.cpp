@@ -1,4 +1,4 @@
-#include "playorderrules.h"
+#include "playlist/playorderrules.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "floatingmotion.h"
+#include "screens/floatingmotion.h"
 
-#include "randomizer.h"
+#include "platform/core/randomizer.h"
 
 void FloatingMotion::step(QSizeF window, QRectF area)
 {

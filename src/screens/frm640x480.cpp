@@ -1,8 +1,9 @@
-#include "frm640x480.h"
+#include "screens/frm640x480.h"
 
-#include "muteprefs.h"
-#include "runtimeerror.h"
-#include "videoscr.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/handler.h"
+#include "screens/saverhost.h"
+#include "sound/muteprefs.h"
 
 #include <QHash>
 

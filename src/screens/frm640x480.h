@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stationaryform.h"
+#include "screens/stationaryform.h"
 
 // The stationary screen: the video at twice its size at a fixed place that
 // depends on the screen size, over a black, coloured or gradient background.

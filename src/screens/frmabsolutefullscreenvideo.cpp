@@ -1,8 +1,8 @@
-#include "frmabsolutefullscreenvideo.h"
+#include "screens/frmabsolutefullscreenvideo.h"
 
-#include "muteprefs.h"
-#include "runtimeerror.h"
-#include "units.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/units.h"
+#include "sound/muteprefs.h"
 
 frmAbsoluteFullScreenVideo::frmAbsoluteFullScreenVideo()
     : StationaryForm(MediaPlayer::PictureSize::FullScreen)

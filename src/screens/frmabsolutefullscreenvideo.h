@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stationaryform.h"
+#include "screens/stationaryform.h"
 
 // The full-screen screen: the player shows the video over the whole screen
 // in its own window; this form only receives the events and shrinks out of

@@ -1,11 +1,13 @@
-#include "frmfloatingmovie.h"
+#include "screens/frmfloatingmovie.h"
 
-#include "conversions.h"
-#include "formtimer.h"
-#include "frm640x480.h"
-#include "muteprefs.h"
-#include "runtimeerror.h"
-#include "units.h"
+#include "platform/colors.h"
+#include "platform/core/conversions.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/formtimer.h"
+#include "platform/handler.h"
+#include "platform/units.h"
+#include "screens/frm640x480.h"
+#include "sound/muteprefs.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "floatingmotion.h"
-#include "saverform.h"
-#include "settingskeys.h"
+#include "screens/floatingmotion.h"
+#include "screens/saverform.h"
+#include "settings/settingskeys.h"
 
 #include <QElapsedTimer>
 #include <QRect>

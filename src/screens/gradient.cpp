@@ -1,7 +1,7 @@
-#include "gradient.h"
+#include "screens/gradient.h"
 
-#include "conversions.h"
-#include "randomizer.h"
+#include "platform/core/conversions.h"
+#include "platform/core/randomizer.h"
 
 #include <QPainter>
 

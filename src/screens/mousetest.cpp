@@ -1,6 +1,6 @@
-#include "mousetest.h"
+#include "screens/mousetest.h"
 
-#include "conversions.h"
+#include "platform/core/conversions.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "passworddialog.h"
+#include "screens/passworddialog.h"
 
-#include "messagebox.h"
-#include "pamcheck.h"
-#include "units.h"
+#include "platform/messagebox.h"
+#include "platform/pamcheck.h"
+#include "platform/units.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

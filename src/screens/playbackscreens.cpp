@@ -1,9 +1,9 @@
-#include "playbackscreens.h"
+#include "screens/playbackscreens.h"
 
-#include "forms.h"
-#include "frm640x480.h"
-#include "frmabsolutefullscreenvideo.h"
-#include "frmfloatingmovie.h"
+#include "platform/forms.h"
+#include "screens/frm640x480.h"
+#include "screens/frmabsolutefullscreenvideo.h"
+#include "screens/frmfloatingmovie.h"
 
 bool openPlaybackScreen(videoscr::Screen screen)
 {

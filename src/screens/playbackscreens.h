@@ -1,6 +1,6 @@
 #pragma once
 
-#include "videoscr.h"
+#include "screens/saverhost.h"
 
 // Loads and shows the playback screen start-up chose; false when this build
 // has no such screen.

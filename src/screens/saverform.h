@@ -1,11 +1,11 @@
 #pragma once
 
-#include "mediaplayer.h"
-#include "mousetest.h"
-#include "randomizer.h"
-#include "screenlock.h"
-#include "settingskeys.h"
-#include "videochoice.h"
+#include "platform/core/randomizer.h"
+#include "platform/core/screenlock.h"
+#include "player/mediaplayer.h"
+#include "screens/mousetest.h"
+#include "screens/videochoice.h"
+#include "settings/settingskeys.h"
 
 #include <QImage>
 #include <QWidget>

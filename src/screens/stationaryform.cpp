@@ -1,10 +1,12 @@
-#include "stationaryform.h"
+#include "screens/stationaryform.h"
 
-#include "conversions.h"
-#include "formtimer.h"
-#include "frm640x480.h"
-#include "runtimeerror.h"
-#include "settingskeys.h"
+#include "platform/colors.h"
+#include "platform/core/conversions.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/formtimer.h"
+#include "platform/handler.h"
+#include "screens/frm640x480.h"
+#include "settings/settingskeys.h"
 
 StationaryForm::StationaryForm(MediaPlayer::PictureSize pictureSize)
     : SaverForm(pictureSize)

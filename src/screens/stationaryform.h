@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saverform.h"
+#include "screens/saverform.h"
 
 // What the two screens with a standing picture share: the settings they
 // read after the load block, the background and gradient timer they set up

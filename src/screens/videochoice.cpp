@@ -1,7 +1,7 @@
-#include "videochoice.h"
+#include "screens/videochoice.h"
 
-#include "conversions.h"
-#include "randomizer.h"
+#include "platform/core/conversions.h"
+#include "platform/core/randomizer.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "alsamixer.h"
+#include "sound/alsamixer.h"
 
 #include <alsa/asoundlib.h>
 

@@ -1,6 +1,6 @@
-#include "cvolume.h"
+#include "sound/cvolume.h"
 
-#include "alsamixer.h"
+#include "sound/alsamixer.h"
 
 #include <QMetaObject>
 

@@ -1,11 +1,12 @@
-#include "frmmixer.h"
+#include "sound/frmmixer.h"
 
-#include "cvolume.h"
-#include "messagebox.h"
-#include "mixerlogic.h"
-#include "runtimeerror.h"
-#include "settingskeys.h"
-#include "units.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/handler.h"
+#include "platform/messagebox.h"
+#include "platform/units.h"
+#include "settings/settingskeys.h"
+#include "sound/cvolume.h"
+#include "sound/mixerlogic.h"
 
 #include <QAction>
 #include <QCheckBox>

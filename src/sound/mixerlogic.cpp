@@ -1,7 +1,7 @@
-#include "mixerlogic.h"
+#include "sound/mixerlogic.h"
 
-#include "conversions.h"
-#include "runtimeerror.h"
+#include "platform/core/conversions.h"
+#include "platform/core/runtimeerror.h"
 
 #include <algorithm>
 #include <limits>

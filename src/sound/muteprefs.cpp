@@ -1,8 +1,8 @@
-#include "muteprefs.h"
+#include "sound/muteprefs.h"
 
-#include "cvolume.h"
-#include "runtimeerror.h"
-#include "settingskeys.h"
+#include "platform/core/runtimeerror.h"
+#include "settings/settingskeys.h"
+#include "sound/cvolume.h"
 
 #include <chrono>
 

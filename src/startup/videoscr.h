@@ -1,45 +1,15 @@
 #pragma once
 
+#include "screens/saverhost.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <functional>
 
-// The program's start-up module: the entry routine, the switch dispatch and
-// the small routines the playback screens share.
+// The program's start-up module: the entry routine and the switch dispatch.
 namespace videoscr {
-
-// Program-wide state of the module (one copy, zero at start).
-struct ModuleState
-{
-    std::int32_t PlatformId = 0;   // 1: the program asks the password itself; 2: a host does
-    std::int16_t UsePassword = 0;  // the host's "ScreenSaveUsePassword", as a number
-    std::int32_t PreviewHwnd = 0;  // the window named after "/P" or "/A"
-    std::int16_t TwipsPerPixelXInt = 0;
-    std::int16_t TwipsPerPixelYInt = 0;
-};
-ModuleState &module();
-
-inline const QString MainFormCaption = QStringLiteral("Screen Saver Main Form");
-
-// The screen's size in pixels as text ("1024x768").
-QString ScreenSizeText();
-// The six sizes that select layout tables, in the order they are tested.
-const QStringList &KnownScreenSizes();
-// Stores TwipsPerPixelXInt / TwipsPerPixelYInt (nearest, halves to even).
-void StoreTwipsPerPixel();
-
-// 1 when the program runs on its own and asks the password itself; 2 when a
-// host screen locker handed it a window (XSCREENSAVER_WINDOW) and asks itself.
-void GetOsPlatform();
-
-// One host-registry value as text: a DWORD in "000" form ("001"), a string
-// without its terminator, "" when anything is missing.
-QString ReadRegistryText(std::int32_t rootKey, const QString &subKey, const QString &valueName);
-
-// True when no window of that caption exists (no other playback screen runs).
-bool NoWindowWithCaption(const QString &caption);
 
 // The display-mode keys that start-up reads.
 struct DisplayModes
@@ -53,15 +23,6 @@ struct DisplayModes
 };
 // Reads them; a value that converts to no Boolean raises error 13.
 DisplayModes readDisplayModes();
-
-enum class Screen {
-    FloatingOneSixteenth,
-    FloatingOneFourth,
-    FloatingOneHalf,
-    AbsoluteFullScreen,
-    FloatingMovie,
-    Stationary,
-};
 
 enum class Action {
     Nothing,      // the program ends

@@ -1,5 +1,5 @@
-#include "conversions.h"
-#include "runtimeerror.h"
+#include "platform/core/conversions.h"
+#include "platform/core/runtimeerror.h"
 
 #include <QTest>
 

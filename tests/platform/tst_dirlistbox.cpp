@@ -1,5 +1,5 @@
-#include "dirlistbox.h"
-#include "runtimeerror.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/dirlistbox.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "drivelistbox.h"
+#include "platform/drivelistbox.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "filelistbox.h"
-#include "runtimeerror.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/filelistbox.h"
 
 #include <QDir>
 #include <QFile>

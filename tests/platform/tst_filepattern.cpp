@@ -1,4 +1,4 @@
-#include "filepattern.h"
+#include "platform/core/filepattern.h"
 
 #include <QtTest>
 

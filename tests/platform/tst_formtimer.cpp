@@ -1,5 +1,5 @@
-#include "formtimer.h"
-#include "runtimeerror.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/formtimer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "pamcheck.h"
+#include "platform/pamcheck.h"
 
 #include <QTest>
 

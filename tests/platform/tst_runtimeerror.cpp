@@ -1,5 +1,6 @@
-#include "messagebox.h"
-#include "runtimeerror.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/handler.h"
+#include "platform/messagebox.h"
 
 #include <QApplication>
 #include <QTest>

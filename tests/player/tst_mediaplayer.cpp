@@ -1,4 +1,4 @@
-#include "mediaplayer.h"
+#include "player/mediaplayer.h"
 #include "testclips.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "mpvcontroller.h"
+#include "player/mpvcontroller.h"
 #include "testclips.h"
 
 #include <QDeadlineTimer>

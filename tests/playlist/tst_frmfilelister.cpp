@@ -1,14 +1,13 @@
-#include "frmfilelister.h"
-
-#include "dirlistbox.h"
-#include "drivelistbox.h"
-#include "filelistbox.h"
-#include "forms.h"
-#include "messagebox.h"
-#include "playlistfile.h"
-#include "runtimeerror.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/dirlistbox.h"
+#include "platform/drivelistbox.h"
+#include "platform/filelistbox.h"
+#include "platform/forms.h"
+#include "platform/messagebox.h"
+#include "playlist/frmfilelister.h"
+#include "playlist/playlistfile.h"
+#include "settings/settingskeys.h"
+#include "settings/settingsstore.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "playlistfile.h"
+#include "playlist/playlistfile.h"
 
 #include <QBuffer>
 #include <QDir>

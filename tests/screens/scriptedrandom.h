@@ -1,6 +1,6 @@
 #pragma once
 
-#include "randomizer.h"
+#include "platform/core/randomizer.h"
 
 #include <QList>
 

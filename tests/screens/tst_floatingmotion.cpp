@@ -1,4 +1,4 @@
-#include "floatingmotion.h"
+#include "screens/floatingmotion.h"
 #include "scriptedrandom.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "gradient.h"
+#include "screens/gradient.h"
 #include "scriptedrandom.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "mousetest.h"
+#include "screens/mousetest.h"
 
 #include <QTest>
 

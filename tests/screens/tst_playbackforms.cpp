@@ -1,10 +1,11 @@
-#include "frm640x480.h"
-#include "frmabsolutefullscreenvideo.h"
-#include "frmfloatingmovie.h"
-#include "messagebox.h"
-#include "runtimeerror.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
+#include "platform/core/runtimeerror.h"
+#include "platform/handler.h"
+#include "platform/messagebox.h"
+#include "screens/frm640x480.h"
+#include "screens/frmabsolutefullscreenvideo.h"
+#include "screens/frmfloatingmovie.h"
+#include "settings/settingskeys.h"
+#include "settings/settingsstore.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,5 +1,5 @@
+#include "screens/videochoice.h"
 #include "scriptedrandom.h"
-#include "videochoice.h"
 
 #include <QTest>
 

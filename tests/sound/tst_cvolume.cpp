@@ -1,4 +1,4 @@
-#include "cvolume.h"
+#include "sound/cvolume.h"
 #include "soundtestsupport.h"
 
 #include <QCoreApplication>

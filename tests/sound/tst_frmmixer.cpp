@@ -1,9 +1,9 @@
-#include "frmmixer.h"
-#include "messagebox.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
+#include "platform/messagebox.h"
+#include "platform/units.h"
+#include "settings/settingskeys.h"
+#include "settings/settingsstore.h"
+#include "sound/frmmixer.h"
 #include "soundtestsupport.h"
-#include "units.h"
 
 #include <QAction>
 #include <QApplication>

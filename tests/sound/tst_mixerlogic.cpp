@@ -1,5 +1,5 @@
-#include "mixerlogic.h"
-#include "runtimeerror.h"
+#include "platform/core/runtimeerror.h"
+#include "sound/mixerlogic.h"
 
 #include <QTest>
 

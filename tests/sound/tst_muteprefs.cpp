@@ -1,7 +1,7 @@
-#include "cvolume.h"
-#include "muteprefs.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
+#include "settings/settingskeys.h"
+#include "settings/settingsstore.h"
+#include "sound/cvolume.h"
+#include "sound/muteprefs.h"
 #include "soundtestsupport.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "videoscr.h"
+#include "startup/videoscr.h"
 
 #include <QTest>
 

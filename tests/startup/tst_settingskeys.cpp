@@ -1,9 +1,9 @@
-#include "conversions.h"
-#include "runtimeerror.h"
-#include "settingskeys.h"
-#include "settingsstore.h"
-#include "shellservices.h"
-#include "videoscr.h"
+#include "platform/core/conversions.h"
+#include "platform/core/paths.h"
+#include "platform/core/runtimeerror.h"
+#include "settings/settingskeys.h"
+#include "settings/settingsstore.h"
+#include "startup/videoscr.h"
 
 #include <QSet>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "hostregistry.h"
-#include "screenlock.h"
-#include "videoscr.h"
+#include "platform/core/screenlock.h"
+#include "settings/hostregistry.h"
+#include "startup/videoscr.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "settingskeys.h"
+#include "settings/settingskeys.h"
 
-#include "conversions.h"
-#include "runtimeerror.h"
-#include "settingsstore.h"
-#include "shellservices.h"
+#include "platform/core/conversions.h"
+#include "platform/core/paths.h"
+#include "platform/core/runtimeerror.h"
+#include "settings/settingsstore.h"
 
 namespace settings {
 

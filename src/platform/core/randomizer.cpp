@@ -1,4 +1,4 @@
-#include "randomizer.h"
+#include "platform/core/randomizer.h"
 
 #include <chrono>
 

@@ -1,6 +1,4 @@
-#include "runtimeerror.h"
-
-#include "messagebox.h"
+#include "platform/core/runtimeerror.h"
 
 #include <QCoreApplication>
 
@@ -83,15 +81,11 @@ void ignoreErrorsStepByStep(std::initializer_list<std::function<void()>> steps)
         ignoreErrors(step);
 }
 
-void reportFatal(const RuntimeError &error)
+void beginEnding(int status)
 {
-    if (g_ending)
-        return;
-    // Stop every other handler first: timers keep ticking while the box is up.
     g_ending = true;
-    g_endStatus = FatalExitStatus;
-    msgBox(error.message(), MsgBoxCritical);
-    endProgram(FatalExitStatus);
+    if (g_endStatus == 0)
+        g_endStatus = status;
 }
 
 bool ending()

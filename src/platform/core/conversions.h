@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QString>
 #include <QStringView>
 
@@ -51,9 +50,6 @@ QString format(double value, QStringView pattern);
 // not negative (" 3", "-3", " .5").
 QString str(double value);
 
-// A stored colour value as a colour: red + 256 x green + 65536 x blue, or
-// one of the system's colours (0x80000000 + index). Others are error 380.
-QColor oleColor(std::int32_t value);
 
 // A colour value from channels: red + 256 x green + 65536 x blue; a channel
 // above 255 counts as 255, below 0 as 0.

@@ -1,4 +1,4 @@
-#include "screenlock.h"
+#include "platform/core/screenlock.h"
 
 #include <QDir>
 #include <QLockFile>

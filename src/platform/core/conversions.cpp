@@ -1,10 +1,6 @@
-#include "conversions.h"
+#include "platform/core/conversions.h"
 
-#include "runtimeerror.h"
-
-#include <QColor>
-#include <QGuiApplication>
-#include <QPalette>
+#include "platform/core/runtimeerror.h"
 
 #include <charconv>
 #include <cmath>
@@ -221,26 +217,6 @@ QString str(double value)
     if (value >= 0 || std::isnan(value))
         text.prepend(u' ');
     return text;
-}
-
-QColor oleColor(std::int32_t value)
-{
-    if (value >= 0 && value <= 0xffffff)
-        return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
-    const auto u = std::uint32_t(value);
-    if (u >= 0x80000000u && u <= 0x80000018u) {
-        const QPalette palette = QGuiApplication::palette();
-        switch (u & 0xff) {
-        case 0x05: return palette.color(QPalette::Base);         // window background
-        case 0x08: return palette.color(QPalette::WindowText);   // window text
-        case 0x0f: return palette.color(QPalette::Button);       // button face
-        case 0x12: return palette.color(QPalette::ButtonText);   // button text
-        case 0x0d: return palette.color(QPalette::Highlight);
-        case 0x0e: return palette.color(QPalette::HighlightedText);
-        default: return palette.color(QPalette::Window);
-        }
-    }
-    throw RuntimeError(ErrInvalidPropertyValue);
 }
 
 std::int32_t rgb(std::int32_t red, std::int32_t green, std::int32_t blue)

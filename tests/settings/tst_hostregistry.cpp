@@ -1,4 +1,4 @@
-#include "hostregistry.h"
+#include "settings/hostregistry.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Writes keys into the settings store from a second process:
 // settings_writer <application> <section> <key prefix> <count>
-#include "settingsstore.h"
+#include "settings/settingsstore.h"
 
 #include <QCoreApplication>
 #include <QStringList>

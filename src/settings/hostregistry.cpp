@@ -1,6 +1,6 @@
-#include "hostregistry.h"
+#include "settings/hostregistry.h"
 
-#include "settingsstore.h"
+#include "settings/settingsstore.h"
 
 #include <QDir>
 #include <QFile>

@@ -63,9 +63,9 @@ void ignoreErrorsStepByStep(std::initializer_list<std::function<void()>> steps);
 // The exit status of a program ended by an unhandled run-time error.
 inline constexpr int FatalExitStatus = 1;
 
-// Called at the handler boundary with an error nothing handled: shows the
-// run time's message box and ends the program with a non-zero status.
-void reportFatal(const RuntimeError &error);
+// Marks the program as ending with `status` without leaving the event loop
+// yet, so that no other handler runs while a last box is up.
+void beginEnding(int status);
 
 // True once the program has been told to end; later events are dropped.
 bool ending();
@@ -78,23 +78,5 @@ void endProgram(int status = 0);
 
 // Resets the end state; for tests that end the program more than once.
 void resetEndStateForTests();
-
-// The boundary of every event handler: an error that reaches it is shown and
-// ends the program, so that no exception ever crosses the Qt event loop.
-template<class F>
-void handler(F &&body) noexcept
-{
-    if (ending())
-        return;
-    try {
-        body();
-    } catch (const RuntimeError &error) {
-        reportFatal(error);
-    } catch (const std::bad_alloc &) {
-        reportFatal(RuntimeError(ErrOutOfMemory));
-    } catch (const std::exception &e) {
-        reportFatal(RuntimeError(ErrPathFileAccess, QString::fromLocal8Bit(e.what())));
-    }
-}
 
 } // namespace rt
