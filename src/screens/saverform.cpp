@@ -284,8 +284,8 @@ void SaverForm::mouseReleaseEvent(QMouseEvent *event)
 void SaverForm::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
-    // Only keys that give a character; Shift, Ctrl or an arrow alone do not.
-    if (!event->text().isEmpty())
+    // Only keys that give a character; Shift, Ctrl, an arrow or Delete do not.
+    if (!event->text().isEmpty() && event->key() != Qt::Key_Delete)
         formClickOrKey();
 }
 

@@ -7,6 +7,7 @@
 #include "settingsstore.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +97,36 @@ private slots:
         QCOMPARE(form->ActiveMovie1->fileName(), QStringLiteral("/nowhere/clip.mpg"));
         delete form.data();
         settings::writeText(settings::PathToLastDirectory, QString());
+    }
+
+    void keyEndsTheScreenOnlyWithACharacter_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text"); // as the X server gives it
+        QTest::addColumn<bool>("overPlayer");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("letter") << int(Qt::Key_A) << "a" << false << true;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << false << true;
+        QTest::newRow("letter over the player") << int(Qt::Key_A) << "a" << true << true;
+        QTest::newRow("Shift") << int(Qt::Key_Shift) << "" << false << false;
+        QTest::newRow("Left") << int(Qt::Key_Left) << "" << false << false;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f" << false << false;
+        QTest::newRow("Delete over the player") << int(Qt::Key_Delete) << "\x7f" << true << false;
+    }
+    void keyEndsTheScreenOnlyWithACharacter()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(bool, overPlayer);
+        QFETCH(bool, ends);
+        settings::writeText(settings::VideoFile, QStringLiteral("/nowhere/clip.mpg"));
+        QPointer<SaverForm> form = new frm640x480;
+        rt::handler([&] { form->Load(); });
+        QVERIFY(form && form->isVisible());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(overPlayer ? static_cast<QWidget *>(form->ActiveMovie1) : form.data(), &press);
+        QCOMPARE(!form || !form->isVisible(), ends);
+        delete form.data();
     }
 
     void settingThatDoesNotConvertStopsTheLoad_data()
