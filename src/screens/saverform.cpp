@@ -160,7 +160,9 @@ void SaverForm::StopAndExit(bool stopPlayer, bool unloadPlaylist)
 
 void SaverForm::noVideoExit(const QString &message)
 {
+    m_inNoVideoExit = true;
     close();
+    m_inNoVideoExit = false;
     rt::msgBox(message, rt::MsgBoxInformation, rt::SoftwareTitle);
     rt::endProgram(0);
 }

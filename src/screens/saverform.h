@@ -70,6 +70,9 @@ protected:
 
     // The no-video case: unloads the form, shows the message, ends the program.
     void noVideoExit(const QString &message);
+    // Whether the unload running now is that of the no-video case, which
+    // ends the program only once the message has been read.
+    bool inNoVideoExit() const { return m_inNoVideoExit; }
 
     // Moves to 0, 0 with the whole screen's size.
     void coverScreen();
@@ -120,4 +123,5 @@ private:
     bool m_pressed = false;
     bool m_inQueryUnload = false;
     bool m_unloaded = false;
+    bool m_inNoVideoExit = false;
 };

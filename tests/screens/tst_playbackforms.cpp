@@ -26,6 +26,7 @@ class TestPlaybackForms : public QObject
 private:
     QTemporaryDir m_home;
     QList<rt::MessageBoxRequest> m_boxes;
+    QList<bool> m_endingAtBox; // whether the program was already told to end as each box came up
 
     // Loads a form the way start-up does, at the handler boundary.
     void load(const Factory &make)
@@ -42,6 +43,7 @@ private slots:
         qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
         rt::setMessageBoxHook([this](const rt::MessageBoxRequest &r) {
             m_boxes << r;
+            m_endingAtBox << rt::ending();
             return int(rt::MsgBoxOk);
         });
     }
@@ -49,6 +51,7 @@ private slots:
     void init()
     {
         m_boxes.clear();
+        m_endingAtBox.clear();
         rt::resetEndStateForTests();
         settings::writeText(settings::VideoFile, QString());
     }
@@ -81,6 +84,8 @@ private slots:
         QCOMPARE(m_boxes[0].text, shortText ? frmFloatingMovie::shortNoVideoText() : frm640x480::noVideoText());
         QVERIFY(m_boxes[0].text.startsWith(QStringLiteral("There are no .mpg or .avi video files selected.")));
         QCOMPARE(m_boxes[0].text.contains(QStringLiteral("'Enter Pits'")), !shortText);
+        // The message waits for the user: the program ends only after it.
+        QVERIFY2(!m_endingAtBox[0], "the program was ending before the message came up");
         QVERIFY(rt::ending());
         QCOMPARE(rt::endStatus(), 0);
         // The unload before the message stores the window's design place.
