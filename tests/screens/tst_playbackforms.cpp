@@ -134,7 +134,7 @@ private slots:
         delete form.data();
     }
 
-    void settingThatDoesNotConvertStopsTheLoad_data()
+    void settingThatCannotBeUsedStopsTheLoadAndIsNamed_data()
     {
         QTest::addColumn<Factory>("make");
         QTest::addColumn<QString>("key");
@@ -145,8 +145,19 @@ private slots:
                                   << "AMoviePositionLeftWhenClosedFM" << "left";
         QTest::newRow("interval out of range") << Factory([] { return new frm640x480; }) << "FireGradInterval" << "40000";
         QTest::newRow("backdrop") << Factory([] { return new frmAbsoluteFullScreenVideo; }) << "BackDropColor" << "blue";
+        // Values that convert but that the form cannot take.
+        QTest::newRow("speed below 0") << Factory([] { return new frmFloatingMovie(floating::FloatingOneHalfScreenMovie); })
+                                       << "MovingMovieSpeed" << "-1";
+        QTest::newRow("floating interval below 0") << Factory([] { return new frmFloatingMovie(floating::FloatingMovie); })
+                                                   << "FireGradInterval" << "-1";
+        QTest::newRow("stationary interval below 0") << Factory([] { return new frm640x480; }) << "FireGradInterval" << "-1";
+        QTest::newRow("full-screen interval below 0") << Factory([] { return new frmAbsoluteFullScreenVideo; })
+                                                      << "FireGradInterval" << "-1";
+        QTest::newRow("backdrop beyond the colours") << Factory([] { return new frm640x480; }) << "BackDropColor" << "16777216";
+        QTest::newRow("floating backdrop below 0") << Factory([] { return new frmFloatingMovie(floating::FloatingOneFourthMovie); })
+                                                   << "BackDropColor" << "-2";
     }
-    void settingThatDoesNotConvertStopsTheLoad()
+    void settingThatCannotBeUsedStopsTheLoadAndIsNamed()
     {
         QFETCH(Factory, make);
         QFETCH(QString, key);
