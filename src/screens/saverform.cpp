@@ -174,6 +174,9 @@ bool SaverForm::QueryUnload()
     showCursorAgain();
     // The dialog needs the keyboard; the grab lets the program's own windows have it.
     const bool accepted = PasswordDialog::verify(this);
+    // Ended from outside while the question was up: the unload has run.
+    if (m_unloaded)
+        return false;
     if (accepted)
         return true;
     while (ShowCursor(false) >= -50) {
@@ -189,6 +192,15 @@ void SaverForm::Form_Unload()
     storeForNextRun();
     RestoreSystemMutePreference();
     frmFileLister::unload();
+}
+
+void SaverForm::unloadFromOutside()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    rt::handler([this] { Form_Unload(); });
+    close();
 }
 
 void SaverForm::closeEvent(QCloseEvent *event)
@@ -213,7 +225,8 @@ void SaverForm::closeEvent(QCloseEvent *event)
         Form_Unload();
         event->accept();
     });
-    if (rt::ending() && !m_unloaded)
+    // An end from outside during the question, or a program ending anyway, lets the form go.
+    if (rt::ending() || m_unloaded)
         event->accept();
 }
 

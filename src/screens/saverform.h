@@ -30,6 +30,11 @@ public:
     // The form's load sequence; the form shows itself when it stays loaded.
     void Load();
 
+    // Ends the screen because the program is told to end from outside (a
+    // host, a locker, a logout): no password question, only the unload
+    // sequence, so that everything is put back as after any other end.
+    void unloadFromOutside();
+
     MediaPlayer *ActiveMovie1 = nullptr;
 
 protected:
