@@ -16,16 +16,20 @@ void oldHandler(int signalNumber)
     g_oldHandlerRan = signalNumber;
 }
 
-// Puts a disposition on a signal for one test and the default back after it.
+// Puts a disposition on a signal for one test and the earlier one back after it.
 struct Disposition
 {
     Disposition(int signalNumber, void (*handler)(int))
         : number(signalNumber)
     {
-        std::signal(number, handler);
+        struct sigaction action = {};
+        action.sa_handler = handler;
+        sigemptyset(&action.sa_mask);
+        sigaction(number, &action, &earlier);
     }
-    ~Disposition() { std::signal(number, SIG_DFL); }
+    ~Disposition() { sigaction(number, &earlier, nullptr); }
     int number;
+    struct sigaction earlier = {};
 };
 } // namespace
 
