@@ -1,4 +1,5 @@
 #include "platform/core/runtimeerror.h"
+#include "platform/exitsignals.h"
 #include "platform/forms.h"
 #include "platform/handler.h"
 #include "screens/playbackscreens.h"
@@ -23,6 +24,14 @@ int main(int argc, char *argv[])
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
+
+    // Ended from outside (a locker, a logout, a host): the screens put
+    // everything back through their unload, then the program ends.
+    ExitSignals exitSignals;
+    QObject::connect(&exitSignals, &ExitSignals::received, [] {
+        unloadPlaybackScreensFromOutside();
+        rt::endProgram(0);
+    });
 
     videoscr::Openers openers;
     openers.playbackScreen = openPlaybackScreen;

@@ -7,3 +7,15 @@ int ShowCursor(bool show);
 
 // The count now (0 at start).
 int cursorCount();
+
+// While one lives, the pointer shows over the program's windows whatever
+// the count: a box that needs an answer must not hide it. The count is
+// kept, and the pointer is blank again afterwards when the count says so.
+class PointerShown
+{
+public:
+    PointerShown();
+    ~PointerShown();
+    PointerShown(const PointerShown &) = delete;
+    PointerShown &operator=(const PointerShown &) = delete;
+};

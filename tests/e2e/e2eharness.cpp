@@ -324,7 +324,10 @@ bool ProgramRun::waitForExit(int timeoutMs)
 
 bool ProgramRun::running() const
 {
-    return m_process && m_process->state() != QProcess::NotRunning;
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return false;
+    // Without an event loop QProcess learns of the end only when asked to wait.
+    return !m_process->waitForFinished(0);
 }
 
 int ProgramRun::exitCode() const

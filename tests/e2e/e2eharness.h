@@ -80,6 +80,7 @@ public:
 
     bool start(const QStringList &arguments);
     bool waitForExit(int timeoutMs);
+    // Whether the program still runs now (its end is noticed at once).
     bool running() const;
     int exitCode() const;
     QString standardError() const;

@@ -3,6 +3,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <csignal>
+
 using namespace e2e;
 
 namespace {
@@ -108,6 +110,27 @@ private slots:
         QThread::msleep(300);
         QVERIFY(run.running());
         run.kill();
+    }
+
+    void endedFromOutsideWhileThePasswordIsAsked()
+    {
+        XServer server(QSize(1024, 768));
+        QVERIFY(server.start());
+        ProgramRun run(server);
+        passwordScreen(run);
+        // The floating screen, whose unload leaves a trace: the window's place.
+        run.setSetting(QStringLiteral("SmallMovingFramesMode"), QStringLiteral("True"));
+        run.runAs(m_user);
+        QVERIFY(run.start({QStringLiteral("/S")}));
+        QVERIFY(server.waitForWindow(MainForm, 15000));
+        QThread::msleep(1000);
+        QVERIFY(server.xdotool({"key", "a"}));
+        QVERIFY2(server.waitForWindow(DialogTitle, 10000), "no password dialog");
+        QCOMPARE(::kill(pid_t(run.pid()), SIGTERM), 0);
+        QVERIFY2(run.waitForExit(10000), "the signal did not end the program");
+        QCOMPARE(run.exitCode(), 0);
+        QVERIFY(run.hasSetting(QStringLiteral("AMoviePositionTopWhenClosedFM")));
+        QVERIFY(server.waitForNoWindow(DialogTitle, 5000));
     }
 
     void hostLockerAsksItselfSoNoDialog()

@@ -189,17 +189,30 @@ private slots:
         QCOMPARE(run.exitCode(), 0);
     }
 
+    void noVideoShowsTheMessageAndEnds_data()
+    {
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("stationary") << false;
+        QTest::newRow("full screen") << true;
+    }
     void noVideoShowsTheMessageAndEnds()
     {
+        QFETCH(bool, fullScreen);
         XServer server(QSize(1024, 768));
         QVERIFY(server.start());
         ProgramRun run(server);
         stationary(run);
+        if (fullScreen)
+            run.setSetting(QStringLiteral("AbsoluteFullScreenDisplayMode"), QStringLiteral("True"));
         run.setSetting(QStringLiteral("VideoFile"), QString());
         QVERIFY(run.start({QStringLiteral("/S")}));
         const QString title = QStringLiteral("Quorlix Software Video Screensaver");
         QVERIFY2(server.waitForWindow(title, 15000), "no message box");
-        server.saveScreenshot(QStringLiteral("stationary-no-video"));
+        // The message waits for the user.
+        QThread::msleep(1500);
+        server.saveScreenshot(fullScreen ? QStringLiteral("fullscreen-no-video") : QStringLiteral("stationary-no-video"));
+        QVERIFY2(server.findWindow(title), "the message went away by itself");
+        QVERIFY(run.running());
         QVERIFY(!server.findWindow(MainForm));
         const unsigned long box = server.findWindow(title);
         QVERIFY(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box)}));

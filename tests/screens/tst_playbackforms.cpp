@@ -8,6 +8,7 @@
 #include "settings/settingsstore.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +27,7 @@ class TestPlaybackForms : public QObject
 private:
     QTemporaryDir m_home;
     QList<rt::MessageBoxRequest> m_boxes;
+    QList<bool> m_endingAtBox; // whether the program was already told to end as each box came up
 
     // Loads a form the way start-up does, at the handler boundary.
     void load(const Factory &make)
@@ -42,6 +44,7 @@ private slots:
         qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
         rt::setMessageBoxHook([this](const rt::MessageBoxRequest &r) {
             m_boxes << r;
+            m_endingAtBox << rt::ending();
             return int(rt::MsgBoxOk);
         });
     }
@@ -49,6 +52,7 @@ private slots:
     void init()
     {
         m_boxes.clear();
+        m_endingAtBox.clear();
         rt::resetEndStateForTests();
         settings::writeText(settings::VideoFile, QString());
     }
@@ -81,6 +85,8 @@ private slots:
         QCOMPARE(m_boxes[0].text, shortText ? frmFloatingMovie::shortNoVideoText() : frm640x480::noVideoText());
         QVERIFY(m_boxes[0].text.startsWith(QStringLiteral("There are no .mpg or .avi video files selected.")));
         QCOMPARE(m_boxes[0].text.contains(QStringLiteral("'Enter Pits'")), !shortText);
+        // The message waits for the user: the program ends only after it.
+        QVERIFY2(!m_endingAtBox[0], "the program was ending before the message came up");
         QVERIFY(rt::ending());
         QCOMPARE(rt::endStatus(), 0);
         // The unload before the message stores the window's design place.
@@ -99,7 +105,37 @@ private slots:
         settings::writeText(settings::PathToLastDirectory, QString());
     }
 
-    void settingThatDoesNotConvertStopsTheLoad_data()
+    void keyEndsTheScreenOnlyWithACharacter_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text"); // as the X server gives it
+        QTest::addColumn<bool>("overPlayer");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("letter") << int(Qt::Key_A) << "a" << false << true;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "\r" << false << true;
+        QTest::newRow("letter over the player") << int(Qt::Key_A) << "a" << true << true;
+        QTest::newRow("Shift") << int(Qt::Key_Shift) << "" << false << false;
+        QTest::newRow("Left") << int(Qt::Key_Left) << "" << false << false;
+        QTest::newRow("Delete") << int(Qt::Key_Delete) << "\x7f" << false << false;
+        QTest::newRow("Delete over the player") << int(Qt::Key_Delete) << "\x7f" << true << false;
+    }
+    void keyEndsTheScreenOnlyWithACharacter()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(bool, overPlayer);
+        QFETCH(bool, ends);
+        settings::writeText(settings::VideoFile, QStringLiteral("/nowhere/clip.mpg"));
+        QPointer<SaverForm> form = new frm640x480;
+        rt::handler([&] { form->Load(); });
+        QVERIFY(form && form->isVisible());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(overPlayer ? static_cast<QWidget *>(form->ActiveMovie1) : form.data(), &press);
+        QCOMPARE(!form || !form->isVisible(), ends);
+        delete form.data();
+    }
+
+    void settingThatCannotBeUsedStopsTheLoadAndIsNamed_data()
     {
         QTest::addColumn<Factory>("make");
         QTest::addColumn<QString>("key");
@@ -110,8 +146,19 @@ private slots:
                                   << "AMoviePositionLeftWhenClosedFM" << "left";
         QTest::newRow("interval out of range") << Factory([] { return new frm640x480; }) << "FireGradInterval" << "40000";
         QTest::newRow("backdrop") << Factory([] { return new frmAbsoluteFullScreenVideo; }) << "BackDropColor" << "blue";
+        // Values that convert but that the form cannot take.
+        QTest::newRow("speed below 0") << Factory([] { return new frmFloatingMovie(floating::FloatingOneHalfScreenMovie); })
+                                       << "MovingMovieSpeed" << "-1";
+        QTest::newRow("floating interval below 0") << Factory([] { return new frmFloatingMovie(floating::FloatingMovie); })
+                                                   << "FireGradInterval" << "-1";
+        QTest::newRow("stationary interval below 0") << Factory([] { return new frm640x480; }) << "FireGradInterval" << "-1";
+        QTest::newRow("full-screen interval below 0") << Factory([] { return new frmAbsoluteFullScreenVideo; })
+                                                      << "FireGradInterval" << "-1";
+        QTest::newRow("backdrop beyond the colours") << Factory([] { return new frm640x480; }) << "BackDropColor" << "16777216";
+        QTest::newRow("floating backdrop below 0") << Factory([] { return new frmFloatingMovie(floating::FloatingOneFourthMovie); })
+                                                   << "BackDropColor" << "-2";
     }
-    void settingThatDoesNotConvertStopsTheLoad()
+    void settingThatCannotBeUsedStopsTheLoadAndIsNamed()
     {
         QFETCH(Factory, make);
         QFETCH(QString, key);
