@@ -1,10 +1,9 @@
 #include "player/mpvcontroller.h"
 
+#include "platform/core/filenamebytes.h"
 #include "player/framerenderer.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -49,10 +48,18 @@ const char *const Options[][2] = {
     {"ao", "pulse,alsa"},
 };
 
+// The path's bytes, absolute. Worked out on the text, not through QFileInfo,
+// which would lose bytes of the name that are not UTF-8.
+QByteArray absolutePathBytes(const QString &path)
+{
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path;
+    return encodeFileName(QDir::cleanPath(absolute));
+}
+
 bool isRegularFile(const QString &path)
 {
     struct stat st {};
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return !path.isEmpty() && ::stat(encodeFileName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -135,7 +142,7 @@ void MpvController::open(const QString &path)
     }
     // Held until the clip proves to have video, so a sound-only file stays silent.
     setPaused(true);
-    const QByteArray file = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const QByteArray file = absolutePathBytes(path);
     const char *args[] = {"loadfile", file.constData(), "replace", nullptr};
     mpv_node result;
     if (mpv_command_ret(m_mpv, args, &result) < 0) {

@@ -8,6 +8,7 @@
 #include "sound/cvolume.h"
 #include "sound/mixerlogic.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -53,6 +54,22 @@ const QString MuteHelp = QStringLiteral(
     "If the Mute check box is checked, then the system sound will be silent whether being used by "
     "this program or any other.  Unchecking the Mute check box will enable the system sounds if "
     "you have a sound card on this system.");
+
+// Keys that confirm, cancel or press a button: the box must not change on
+// the way to a button, or Ok would save the opposite of what was shown.
+bool leftOutOfKeyRule(const QKeyEvent &key, const QWidget *focus)
+{
+    switch (key.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    case Qt::Key_Space:
+        return qobject_cast<const QAbstractButton *>(focus) != nullptr;
+    default:
+        return false;
+    }
+}
 
 int px(double twips)
 {
@@ -284,7 +301,8 @@ bool frmMixer::eventFilter(QObject *watched, QEvent *event)
         QWidget *focus = focusWidget();
         const bool firstStop = watched == (focus ? static_cast<QObject *>(focus) : this);
         const QString text = key->text();
-        if (firstStop && text.size() == 1 && text[0] != u'\t' && text[0].unicode() < 256)
+        if (firstStop && text.size() == 1 && text[0] != u'\t' && text[0].unicode() < 256
+            && !leftOutOfKeyRule(*key, focus))
             rt::handler([&] { Form_KeyPress(text[0].unicode()); });
         return false; // the key goes on, unchanged, to the control
     }

@@ -1,8 +1,13 @@
 #include "e2eharness.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QThread>
+
+#include <unistd.h>
 
 using namespace e2e;
 
@@ -167,6 +172,32 @@ private slots:
         run.writePlaylist({m_red, m_green, m_blue});
         QVERIFY(run.start({QStringLiteral("/S")}));
         QCOMPARE(clipsSeen(server, 4, 15000), QStringList({"green", "blue", "red", "green"}));
+    }
+
+    // A clip whose name holds the byte e9 (written under a Latin-1 locale),
+    // listed in the playlist file by its bytes: it plays.
+    void playlistEntryWhoseNameIsNotUtf8Plays()
+    {
+        const QByteArray clip = QFile::encodeName(m_clips.path()) + "/rouge\xe9.mpg";
+        QCOMPARE(::link(QFile::encodeName(m_red).constData(), clip.constData()), 0);
+        // Qt's own removal of the folder cannot see this name.
+        const auto remove = qScopeGuard([&] { ::unlink(clip.constData()); });
+        XServer server(QSize(640, 480));
+        QVERIFY(server.start());
+        ProgramRun run(server);
+        stationary(run);
+        run.setSetting(QStringLiteral("PlaySingleFile"), QStringLiteral("False"));
+        run.setSetting(QStringLiteral("VideoFile"), QStringLiteral("/nowhere/first.mpg"));
+        run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
+        const QString folder = run.dataHome() + QStringLiteral("/quorlix");
+        QVERIFY(QDir().mkpath(folder));
+        QFile playlist(folder + QStringLiteral("/quorlix10150.ini"));
+        QVERIFY(playlist.open(QIODevice::WriteOnly));
+        QVERIFY(playlist.write("1000\r\n 1 \r\n" + clip + "\r\n") > 0);
+        playlist.close();
+        QVERIFY(run.start({QStringLiteral("/S")}));
+        QVERIFY2(waitForPixel(server, 320, 240, Red, 15000), "the clip did not play");
+        run.kill();
     }
 
     void missingPlaylistEntryStaysBlackUntilInput()

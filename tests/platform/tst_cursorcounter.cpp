@@ -1,7 +1,7 @@
+#include "platform/core/runtimeerror.h"
 #include "platform/cursorcounter.h"
 #include "platform/handler.h"
 #include "platform/messagebox.h"
-#include "platform/core/runtimeerror.h"
 
 #include <QApplication>
 #include <QCursor>

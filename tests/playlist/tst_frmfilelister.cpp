@@ -1,3 +1,4 @@
+#include "platform/core/filenamebytes.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/dirlistbox.h"
 #include "platform/drivelistbox.h"
@@ -22,6 +23,10 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestFrmFileLister : public QObject
 {
@@ -55,6 +60,7 @@ private slots:
     void clearAllDeletesTheFileEvenWhenCancelled();
     void saveWritesFileAndSettingsAndCloses();
     void saveWithNoFileWritesEmptyHeaderAndZero();
+    void pathsThatAreNotUtf8AreListedAndKept();
     void failedSaveKeepsWindowAndList();
     void cancelExitAndCloseBoxWriteNothing_data();
     void cancelExitAndCloseBoxWriteNothing();
@@ -617,6 +623,33 @@ void TestFrmFileLister::saveWithNoFileWritesEmptyHeaderAndZero()
     flushDeletes();
     QCOMPARE(playlistBytes(), QByteArray("\r\n 0 \r\n"));
     QCOMPARE(setting(settings::PlayInRandomOrder), QStringLiteral("False"));
+}
+
+// A video whose name was written under a Latin-1 locale: its byte e9 is no
+// UTF-8, and the entry must still name the file after a load and a save.
+void TestFrmFileLister::pathsThatAreNotUtf8AreListedAndKept()
+{
+    const QByteArray video = QFile::encodeName(m_videos) + "/caf\xe9.mpg";
+    const int fd = ::open(video.constData(), O_CREAT | O_WRONLY, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    // Qt's own removal of the folder cannot see this name.
+    const auto remove = qScopeGuard([&] { ::unlink(video.constData()); });
+    const QByteArray bytes = "h\xe9\r\n 2 \r\n" + video + "\r\n/v/b.mpg\r\n";
+    writePlaylist(bytes);
+    frmFileLister *form = openShown();
+    QVERIFY(form);
+    QCOMPARE(form->listCount(), 2);
+    struct stat st {};
+    QCOMPARE(::stat(encodeFileName(form->listItem(0)).constData(), &st), 0);
+    // Shown as one line that reads like its path.
+    auto *list = control<QListWidget>("List1");
+    QVERIFY(list->item(0)->text().startsWith(m_videos + QStringLiteral("/caf")));
+    QVERIFY(list->item(0)->text().endsWith(QStringLiteral(".mpg")));
+
+    clickButton("Command1");
+    flushDeletes();
+    QCOMPARE(playlistBytes(), bytes);
 }
 
 void TestFrmFileLister::failedSaveKeepsWindowAndList()
