@@ -2,6 +2,7 @@
 #include "forms.h"
 #include "playbackscreens.h"
 #include "runtimeerror.h"
+#include "units.h"
 #include "videoscr.h"
 
 #include <QApplication>
@@ -12,7 +13,9 @@
 
 int main(int argc, char *argv[])
 {
+    rt::DevicePixelStart devicePixels;
     QApplication app(argc, argv);
+    devicePixels.restoreEnvironment();
     QApplication::setApplicationName(QStringLiteral("quorlix-videoscr"));
     // Hidden forms keep the program alive as much as shown ones do.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,12 @@ public:
     unsigned long findWindow(const QString &title) const;
     bool waitForWindow(const QString &title, int timeoutMs) const;
     bool waitForNoWindow(const QString &title, int timeoutMs) const;
+
+    // The place and size of a window on the screen, in device pixels; empty when none.
+    QRect windowGeometry(unsigned long window) const;
+
+    // Loads X resources into the server as a desktop does at login ("Xft.dpi: 120").
+    bool loadResources(const QString &resources) const;
 
     // Creates a plain mapped window with that title (another program's window).
     unsigned long createWindow(const QString &title);

@@ -1,5 +1,6 @@
 #include "hostregistry.h"
 #include "screenlock.h"
+#include "units.h"
 #include "videoscr.h"
 
 #include <QApplication>
@@ -121,5 +122,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVideoScr)
+// Started as the program starts, so that a scaled desktop is met as it meets it.
+int main(int argc, char *argv[])
+{
+    rt::DevicePixelStart devicePixels;
+    QApplication app(argc, argv);
+    devicePixels.restoreEnvironment();
+    TestVideoScr test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_videoscr.moc"
