@@ -242,6 +242,40 @@ unsigned long XServer::createWindow(const QString &title)
     return w;
 }
 
+MapWatch::MapWatch(const XServer &server)
+{
+    Display *d = XOpenDisplay(server.display().toLocal8Bit().constData());
+    if (!d)
+        return;
+    m_display = d;
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XSync(d, False);
+}
+
+MapWatch::~MapWatch()
+{
+    if (m_display)
+        XCloseDisplay(static_cast<Display *>(m_display));
+}
+
+QStringList MapWatch::mapped()
+{
+    auto *d = static_cast<Display *>(m_display);
+    if (!d)
+        return {QStringLiteral("(no connection to the X server)")};
+    auto previous = XSetErrorHandler(ignoreErrors);
+    XSync(d, False);
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type == MapNotify)
+            m_mapped << titleOf(d, e.xmap.window);
+    }
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    return m_mapped;
+}
+
 ProgramRun::ProgramRun(XServer &server)
     : m_server(server)
 {

@@ -57,6 +57,24 @@ private:
     void *m_ownDisplay = nullptr; // keeps windows made by createWindow alive
 };
 
+// Notes every window mapped on a server's screen from its making on, so that
+// a window shown only for a moment is seen too.
+class MapWatch
+{
+public:
+    explicit MapWatch(const XServer &server);
+    ~MapWatch();
+    MapWatch(const MapWatch &) = delete;
+    MapWatch &operator=(const MapWatch &) = delete;
+
+    // The windows mapped so far, by title ("" for a window without one).
+    QStringList mapped();
+
+private:
+    void *m_display = nullptr;
+    QStringList m_mapped;
+};
+
 // One run of the program, with its own configuration and data folders.
 class ProgramRun
 {
