@@ -188,7 +188,8 @@ private slots:
         while (places.size() < 3 && clock.elapsed() < 12000) {
             QThread::msleep(20);
             const QRect box = boxOf(server.screenshot(), Green);
-            if (!box.isValid() || box.topLeft() == places.last())
+            // A shot taken while the screen is being redrawn may show both places.
+            if (box.size() != QSize(320, 240) || box.topLeft() == places.last())
                 continue;
             const QPoint from = places.last();
             const QPoint at = box.topLeft();
