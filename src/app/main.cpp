@@ -2,6 +2,7 @@
 #include "platform/exitsignals.h"
 #include "platform/forms.h"
 #include "platform/handler.h"
+#include "platform/units.h"
 #include "screens/playbackscreens.h"
 #include "sound/alsamixer.h"
 #include "startup/videoscr.h"
@@ -14,7 +15,9 @@
 
 int main(int argc, char *argv[])
 {
+    rt::DevicePixelStart devicePixels;
     QApplication app(argc, argv);
+    devicePixels.restoreEnvironment();
     QApplication::setApplicationName(QStringLiteral("quorlix-videoscr"));
     // Hidden forms keep the program alive as much as shown ones do.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -194,6 +194,40 @@ bool XServer::waitForNoWindow(const QString &title, int timeoutMs) const
     return true;
 }
 
+QRect XServer::windowGeometry(unsigned long window) const
+{
+    Display *d = XOpenDisplay(m_display.toLocal8Bit().constData());
+    if (!d)
+        return {};
+    auto previous = XSetErrorHandler(ignoreErrors);
+    XWindowAttributes a;
+    QRect rect;
+    if (window && XGetWindowAttributes(d, window, &a)) {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+        rect = QRect(x, y, a.width, a.height);
+    }
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(d);
+    return rect;
+}
+
+bool XServer::loadResources(const QString &resources) const
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xrdb"), {QStringLiteral("-merge")});
+    if (!p.waitForStarted(5000))
+        return false;
+    p.write(resources.toLocal8Bit() + '\n');
+    p.closeWriteChannel();
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 unsigned long XServer::createWindow(const QString &title)
 {
     if (!m_ownDisplay)
@@ -206,6 +240,40 @@ unsigned long XServer::createWindow(const QString &title)
     XMapWindow(d, w);
     XSync(d, False);
     return w;
+}
+
+MapWatch::MapWatch(const XServer &server)
+{
+    Display *d = XOpenDisplay(server.display().toLocal8Bit().constData());
+    if (!d)
+        return;
+    m_display = d;
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XSync(d, False);
+}
+
+MapWatch::~MapWatch()
+{
+    if (m_display)
+        XCloseDisplay(static_cast<Display *>(m_display));
+}
+
+QStringList MapWatch::mapped()
+{
+    auto *d = static_cast<Display *>(m_display);
+    if (!d)
+        return {QStringLiteral("(no connection to the X server)")};
+    auto previous = XSetErrorHandler(ignoreErrors);
+    XSync(d, False);
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type == MapNotify)
+            m_mapped << titleOf(d, e.xmap.window);
+    }
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    return m_mapped;
 }
 
 ProgramRun::ProgramRun(XServer &server)

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,12 @@ public:
     bool waitForWindow(const QString &title, int timeoutMs) const;
     bool waitForNoWindow(const QString &title, int timeoutMs) const;
 
+    // The place and size of a window on the screen, in device pixels; empty when none.
+    QRect windowGeometry(unsigned long window) const;
+
+    // Loads X resources into the server as a desktop does at login ("Xft.dpi: 120").
+    bool loadResources(const QString &resources) const;
+
     // Creates a plain mapped window with that title (another program's window).
     unsigned long createWindow(const QString &title);
 
@@ -48,6 +55,24 @@ private:
     QString m_display;
     std::unique_ptr<QProcess> m_process;
     void *m_ownDisplay = nullptr; // keeps windows made by createWindow alive
+};
+
+// Notes every window mapped on a server's screen from its making on, so that
+// a window shown only for a moment is seen too.
+class MapWatch
+{
+public:
+    explicit MapWatch(const XServer &server);
+    ~MapWatch();
+    MapWatch(const MapWatch &) = delete;
+    MapWatch &operator=(const MapWatch &) = delete;
+
+    // The windows mapped so far, by title ("" for a window without one).
+    QStringList mapped();
+
+private:
+    void *m_display = nullptr;
+    QStringList m_mapped;
 };
 
 // One run of the program, with its own configuration and data folders.

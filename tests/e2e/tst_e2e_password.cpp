@@ -1,5 +1,6 @@
 #include "e2eharness.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
 #include <QThread>
 
@@ -11,6 +12,23 @@ namespace {
 const QString MainForm = QStringLiteral("Screen Saver Main Form");
 const QString DialogTitle = QStringLiteral("SCRNSAVE:Quorlix Video Screensaver");
 const QRgb Red = qRgb(255, 0, 0);
+const QRgb Blue = qRgb(0, 0, 255);
+
+// Whether the pixel shows red, then blue, then red again: the video plays
+// on (a stopped or paused video keeps one colour).
+bool keepsPlaying(const XServer &server, int x, int y, int timeoutMs)
+{
+    const QRgb order[] = {Red, Blue, Red};
+    int next = 0;
+    QDeadlineTimer deadline(timeoutMs);
+    while (next < 3 && !deadline.hasExpired()) {
+        if (near(server.pixel(x, y), order[next]))
+            ++next;
+        else
+            QThread::msleep(20);
+    }
+    return next == 3;
+}
 } // namespace
 
 // The password on exit, checked through PAM for the user who runs the
@@ -22,16 +40,17 @@ class TestE2ePassword : public QObject
 private:
     QTemporaryDir m_clips;
     QString m_red;
+    QString m_redBlue;
     QString m_user;
     QString m_password;
 
-    // A stationary (or full-screen) screen on a red clip, with the password on.
-    void passwordScreen(ProgramRun &run, bool fullScreen = false)
+    // A stationary (or full-screen) screen on a red clip (or another), with the password on.
+    void passwordScreen(ProgramRun &run, bool fullScreen = false, const QString &clip = QString())
     {
         run.setSetting(QStringLiteral("SmallMovingFramesMode"), QStringLiteral("False"));
         if (fullScreen)
             run.setSetting(QStringLiteral("AbsoluteFullScreenDisplayMode"), QStringLiteral("True"));
-        run.setSetting(QStringLiteral("VideoFile"), m_red);
+        run.setSetting(QStringLiteral("VideoFile"), clip.isEmpty() ? m_red : clip);
         run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
         run.setDesktopRegistryDword(QStringLiteral("ScreenSaveUsePassword"), 1);
     }
@@ -55,8 +74,14 @@ private slots:
         QFile::setPermissions(m_clips.path(), QFile::permissions(m_clips.path()) | QFileDevice::ReadOther
                                                   | QFileDevice::ExeOther);
         m_red = makeClip(m_clips.path(), QStringLiteral("red.mpg"), QStringLiteral("color=c=red:s=320x240:r=25:d=3"), 3);
-        QVERIFY(!m_red.isEmpty());
+        // Red and blue by turns, half a second each.
+        m_redBlue = makeClip(m_clips.path(), QStringLiteral("redblue.mpg"),
+                             QStringLiteral("color=c=black:s=320x240:r=25:d=8,"
+                                            "geq=r='255*lt(mod(T,1),0.5)':g=0:b='255*gte(mod(T,1),0.5)'"),
+                             8);
+        QVERIFY(!m_red.isEmpty() && !m_redBlue.isEmpty());
         QFile::setPermissions(m_red, QFile::permissions(m_red) | QFileDevice::ReadOther);
+        QFile::setPermissions(m_redBlue, QFile::permissions(m_redBlue) | QFileDevice::ReadOther);
     }
 
     void wrongPasswordKeepsTheScreenRightOneEndsIt_data()
@@ -71,10 +96,10 @@ private slots:
         XServer server(QSize(1024, 768));
         QVERIFY(server.start());
         ProgramRun run(server);
-        passwordScreen(run, fullScreen);
+        passwordScreen(run, fullScreen, m_redBlue);
         run.runAs(m_user);
         QVERIFY(run.start({QStringLiteral("/S")}));
-        QVERIFY2(waitForPixel(server, 200, 200, Red, 15000), "the video did not appear");
+        QVERIFY2(keepsPlaying(server, 200, 200, 15000), "the video did not appear and play");
 
         QVERIFY(server.xdotool({"click", "1"}));
         QVERIFY2(server.waitForWindow(DialogTitle, 10000), "no password dialog");
@@ -84,7 +109,7 @@ private slots:
         QThread::msleep(300);
         QVERIFY2(run.running(), "a wrong password ended the screen saver");
         // The screen goes on; on the full-screen screen the video plays again in front.
-        QVERIFY(waitForPixel(server, 200, 200, Red, 10000));
+        QVERIFY2(keepsPlaying(server, 200, 200, 10000), "the video stands still after a wrong password");
 
         QVERIFY(server.xdotool({"key", "a"}));
         QVERIFY2(server.waitForWindow(DialogTitle, 10000), "no password dialog the second time");

@@ -113,6 +113,48 @@ private slots:
         QCOMPARE(run.exitCode(), 0);
     }
 
+    // Desktops that scale: KDE and GNOME set Xft.dpi 120 for 125 %, and a
+    // user may set Qt's own factor. The screen is still 1280 x 1024 device
+    // pixels, a size the stationary screen knows.
+    void scaledDesktopKeepsDevicePixels_data()
+    {
+        QTest::addColumn<QString>("scaleFactor");
+        QTest::addColumn<QString>("resources");
+        QTest::newRow("QT_SCALE_FACTOR 1.25") << "1.25" << "";
+        QTest::newRow("Xft.dpi 120") << "" << "Xft.dpi: 120";
+    }
+    void scaledDesktopKeepsDevicePixels()
+    {
+        QFETCH(QString, scaleFactor);
+        QFETCH(QString, resources);
+        XServer server(QSize(1280, 1024));
+        QVERIFY(server.start());
+        if (!resources.isEmpty())
+            QVERIFY2(server.loadResources(resources), "xrdb did not load the resources");
+        ProgramRun run(server);
+        stationary(run);
+        run.setSetting(QStringLiteral("VideoFile"), m_red);
+        run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
+        run.setSetting(QStringLiteral("BackDropColor"), QStringLiteral("65280")); // green
+        if (!scaleFactor.isEmpty())
+            run.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), scaleFactor);
+        QVERIFY(run.start({QStringLiteral("/S")}));
+        QVERIFY2(server.waitForWindow(MainForm, 15000), "no stationary screen on a scaled desktop");
+        QCOMPARE(server.windowGeometry(server.findWindow(MainForm)), QRect(0, 0, 1280, 1024));
+        // The video at the offset for 1280 x 1024, twice the clip's size.
+        const int offset = 338;
+        QVERIFY2(waitForPixel(server, offset + 2, offset + 2, Red, 15000), "the video did not appear at its place");
+        server.saveScreenshot(QStringLiteral("stationary-scaled-") + (scaleFactor.isEmpty() ? QStringLiteral("xft") : scaleFactor));
+        QVERIFY(near(server.pixel(offset + 637, offset + 477), Red));
+        QVERIFY(near(server.pixel(offset - 2, offset - 2), Green));
+        QVERIFY(near(server.pixel(offset + 642, offset + 100), Green));
+        QVERIFY(near(server.pixel(offset + 100, offset + 482), Green));
+        QVERIFY(near(server.pixel(1279, 1023), Green));
+        QVERIFY(server.xdotool({QStringLiteral("key"), QStringLiteral("a")}));
+        QVERIFY2(run.waitForExit(10000), "a key did not end the screen saver");
+        QCOMPARE(run.exitCode(), 0);
+    }
+
     void gradientAfterOneInterval()
     {
         XServer server(QSize(1024, 768));
