@@ -382,12 +382,17 @@ private slots:
         // A good clip plays first, so black means it was put away.
         s.player->setFileName(m_clips->mpegRed());
         QTRY_VERIFY_WITH_TIMEOUT(near(centre(s.player->grab().toImage()), Qt::red), 5000);
+        QSignalSpy failed(s.player, &MediaPlayer::clipFailed);
         s.player->setFileName(path);
         QCOMPARE(s.player->fileName(), path);
         QCOMPARE(s.player->property16(), 0.0);
+        // Said once, and never from inside the put.
+        QCOMPARE(failed.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 5000);
         QTest::qWait(1200);
         QCOMPARE(s.player->property16(), 0.0);
         QCOMPARE(ends.count(), 0);
+        QCOMPARE(failed.count(), 1);
         QVERIFY(allBlack(s.player->grab().toImage()));
         s.player->run();
         QTest::qWait(300);
@@ -396,6 +401,19 @@ private slots:
         QSignalSpy clicks(s.player, &MediaPlayer::clicked);
         QTest::mouseClick(s.player, Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(clicks.count(), 1);
+    }
+
+    void failureOfAClipAlreadyReplacedIsNotSaid()
+    {
+        Setup s(MediaPlayer::PictureSize::ClipSize);
+        QSignalSpy failed(s.player, &MediaPlayer::clipFailed);
+        QSignalSpy sized(s.player, &MediaPlayer::pictureSized);
+        s.player->setFileName(m_clips->missing());
+        s.player->setFileName(m_clips->textFile());
+        s.player->setFileName(m_clips->mpegRed());
+        QVERIFY(sized.wait(5000));
+        QTest::qWait(500);
+        QCOMPARE(failed.count(), 0);
     }
 
     void clickRaisesClickOnlyForPressAndReleaseOverThePlayer()
