@@ -53,6 +53,8 @@ SaverForm::SaverForm(MediaPlayer::PictureSize pictureSize)
     ActiveMovie1 = new MediaPlayer(pictureSize, this);
     ActiveMovie1->setObjectName(QStringLiteral("ActiveMovie1"));
     connect(ActiveMovie1, &MediaPlayer::positionChange, this, [this] { ActiveMovie1_PositionChange(); });
+    connect(ActiveMovie1, &MediaPlayer::clipFailed, this, &SaverForm::clipCannotPlay);
+    connect(ActiveMovie1, &MediaPlayer::pictureSized, this, [this] { m_choice.clipPlays(); });
     connect(ActiveMovie1, &MediaPlayer::clicked, this, &SaverForm::playerClickOrKey);
     connect(ActiveMovie1, &MediaPlayer::keyPressed, this, &SaverForm::playerClickOrKey);
     connect(ActiveMovie1, &MediaPlayer::mouseMoved, this,
@@ -323,6 +325,16 @@ void SaverForm::formClickOrKey()
 void SaverForm::playerClickOrKey()
 {
     StopAndExit(stopsPlayerOnExit());
+}
+
+void SaverForm::clipCannotPlay()
+{
+    // One video played again and again has nothing to go on to.
+    if (m_unloaded || rt::ending() || m_choice.singleFile())
+        return;
+    // A playlist entry that cannot play is passed over like a clip at its end.
+    if (m_choice.clipFailed(ActiveMovie1->fileName()))
+        ActiveMovie1_PositionChange();
 }
 
 void SaverForm::playerMouseMove(double x, double y)

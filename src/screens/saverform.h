@@ -116,6 +116,7 @@ private:
     void formClickOrKey();
     void playerClickOrKey();
     void playerMouseMove(double x, double y);
+    void clipCannotPlay();
 
     QImage m_canvas;
     QColor m_backColor = Qt::black;

@@ -24,7 +24,8 @@ TestClips::TestClips()
         && ffmpeg({"-f", "lavfi", "-i", colour.arg("yellow", "320x120", "1"), "-c:v", "mpeg1video", wideYellow()})
         && ffmpeg({"-f", "lavfi", "-i", sine.arg(1), "-c:a", "mp2", "-f", "mpeg", audioOnly()})
         && ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240", "-frames:v", "1", "-f", "image2", "-c:v", "mjpeg",
-                   stillPicture()});
+                   stillPicture()})
+        && makeTurned(90) && makeTurned(180) && makeTurned(270);
     if (!m_ok)
         return;
 
@@ -73,6 +74,47 @@ bool TestClips::ffmpeg(const QStringList &arguments)
         return false;
     }
     return true;
+}
+
+bool TestClips::makeTurned(int clockwise)
+{
+    const bool quarter = clockwise % 180 != 0;
+    const QString half = quarter ? QStringLiteral("240x160") : QStringLiteral("320x120");
+    // Stored turned back the other way, so that the asked turn makes it upright.
+    const QString back = clockwise == 90 ? QStringLiteral("transpose=cclock")
+        : clockwise == 180               ? QStringLiteral("hflip,vflip")
+                                         : QStringLiteral("transpose=clock");
+    const QString stored = path(qPrintable(QStringLiteral("stored%1.mp4").arg(clockwise)));
+    const QString upright = QStringLiteral("color=c=red:s=%1:r=25:d=1[top];color=c=blue:s=%1:r=25:d=1[bottom];"
+                                           "[top][bottom]vstack,%2")
+                                .arg(half, back);
+    if (!ffmpeg({"-f", "lavfi", "-i", upright, "-c:v", "mpeg4", stored}))
+        return false;
+    // ffmpeg 5.1 writes the "rotate" tag as a turn the other way round from
+    // what the tag meant before it; the tag that gives the wanted turn, as
+    // read back, is the one kept.
+    for (const int tag : {clockwise, 360 - clockwise}) {
+        if (!ffmpeg({"-i", stored, "-c", "copy", "-metadata:s:v:0", QStringLiteral("rotate=%1").arg(tag),
+                     turned(clockwise)}))
+            return false;
+        if (probedTurn(turned(clockwise)) == clockwise)
+            return true;
+    }
+    m_error = QStringLiteral("ffmpeg wrote no turn of %1 degrees into %2").arg(clockwise).arg(turned(clockwise));
+    return false;
+}
+
+int TestClips::probedTurn(const QString &file)
+{
+    QProcess process;
+    process.start(QStringLiteral("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-show_entries",
+                                              "stream_side_data=rotation", "-of", "default=nw=1:nk=1", file});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    // ffprobe gives the turn counter-clockwise.
+    const int counterClockwise = QString::fromLatin1(process.readAllStandardOutput()).trimmed().toInt(&ok);
+    return ok ? ((-counterClockwise) % 360 + 360) % 360 : -1;
 }
 
 bool near(QColor colour, QColor expected, int tolerance)

@@ -23,6 +23,10 @@ public:
     QString shortClip() const { return path("short.mpg"); }
     // 320x120 yellow, for the picture's aspect inside a window.
     QString wideYellow() const { return path("wide.mpg"); }
+    // 1 s of red over blue (each half the height) once turned as the file
+    // asks: `clockwise` 90, 180 or 270 degrees, as a phone records portrait
+    // clips. Stored 320x240, so upright it is 240x320 after a quarter turn.
+    QString turned(int clockwise) const { return path(qPrintable(QStringLiteral("turned%1.mp4").arg(clockwise))); }
 
     // Inputs a player must refuse quietly.
     QString missing() const { return path("missing.mpg"); }
@@ -39,6 +43,9 @@ public:
 private:
     QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
     bool ffmpeg(const QStringList &arguments);
+    bool makeTurned(int clockwise);
+    // The turn a file's display matrix asks for, in degrees clockwise, as ffprobe reads it.
+    int probedTurn(const QString &file);
 
     QTemporaryDir m_dir;
     bool m_ok = false;

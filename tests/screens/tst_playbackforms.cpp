@@ -1,19 +1,24 @@
 #include "platform/core/runtimeerror.h"
 #include "platform/handler.h"
 #include "platform/messagebox.h"
+#include "playlist/frmfilelister.h"
+#include "playlist/playlistfile.h"
 #include "screens/frm640x480.h"
 #include "screens/frmabsolutefullscreenvideo.h"
 #include "screens/frmfloatingmovie.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
+#include "testclips.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 using Factory = std::function<SaverForm *()>;
 Q_DECLARE_METATYPE(Factory)
@@ -28,6 +33,26 @@ private:
     QTemporaryDir m_home;
     QList<rt::MessageBoxRequest> m_boxes;
     QList<bool> m_endingAtBox; // whether the program was already told to end as each box came up
+    std::unique_ptr<TestClips> m_clips;
+
+    // The settings of a playlist run and the playlist file, as the settings dialog and editor leave them.
+    void setUpPlaylist(const QStringList &entries, bool singleFile, bool randomOrder, const QString &videoFile)
+    {
+        settings::writeText(settings::VideoFile, videoFile);
+        SaveSetting(settings::Application, settings::Section, QStringLiteral("PlaySingleFile"),
+                    singleFile ? QStringLiteral("True") : QStringLiteral("False"));
+        SaveSetting(settings::Application, settings::Section, QStringLiteral("PlayInRandomOrder"),
+                    randomOrder ? QStringLiteral("True") : QStringLiteral("False"));
+        QVERIFY(PlaylistFile::write(PlaylistFile::defaultPath(), {QStringLiteral("1000"), entries}));
+    }
+
+    static QList<QPair<QString, Factory>> playingForms()
+    {
+        return {{"stationary", [] { return new frm640x480; }},
+                {"full screen", [] { return new frmAbsoluteFullScreenVideo; }},
+                {"floating movie", [] { return new frmFloatingMovie(floating::FloatingMovie); }},
+                {"one half", [] { return new frmFloatingMovie(floating::FloatingOneHalfScreenMovie); }}};
+    }
 
     // Loads a form the way start-up does, at the handler boundary.
     void load(const Factory &make)
@@ -47,6 +72,17 @@ private slots:
             m_endingAtBox << rt::ending();
             return int(rt::MsgBoxOk);
         });
+        m_clips = std::make_unique<TestClips>();
+        QVERIFY2(m_clips->isValid(), qPrintable(m_clips->error()));
+    }
+
+    void cleanup()
+    {
+        frmFileLister::unload();
+        SaveSetting(settings::Application, settings::Section, QStringLiteral("PlaySingleFile"), QStringLiteral("True"));
+        SaveSetting(settings::Application, settings::Section, QStringLiteral("PlayInRandomOrder"),
+                    QStringLiteral("False"));
+        SaveSetting(settings::Application, settings::Section, QStringLiteral("MovieWillFloat"), QStringLiteral("1"));
     }
 
     void init()
@@ -103,6 +139,86 @@ private slots:
         QCOMPARE(form->ActiveMovie1->fileName(), QStringLiteral("/nowhere/clip.mpg"));
         delete form.data();
         settings::writeText(settings::PathToLastDirectory, QString());
+    }
+
+    void playlistPassesOverEntriesThatCannotPlay_data()
+    {
+        QTest::addColumn<Factory>("make");
+        QTest::addColumn<QString>("floatMode");
+        for (const auto &[name, make] : playingForms())
+            QTest::newRow(qPrintable(name)) << make << "1";
+        QTest::newRow("floating movie, jumping")
+            << Factory([] { return new frmFloatingMovie(floating::FloatingMovie); }) << "0";
+    }
+    void playlistPassesOverEntriesThatCannotPlay()
+    {
+        QFETCH(Factory, make);
+        QFETCH(QString, floatMode);
+        SaveSetting(settings::Application, settings::Section, QStringLiteral("MovieWillFloat"), floatMode);
+        const QString good = m_clips->shortClip();
+        // The stored video stands first, so the load goes on to entry 1, the text file.
+        setUpPlaylist({m_clips->missing(), m_clips->textFile(), good, m_clips->randomBytes()}, false, false,
+                      m_clips->missing());
+        QPointer<SaverForm> form = make();
+        QSignalSpy failed(form->ActiveMovie1, &MediaPlayer::clipFailed);
+        QSignalSpy ends(form->ActiveMovie1, &MediaPlayer::positionChange);
+        QStringList played;
+        connect(form->ActiveMovie1, &MediaPlayer::pictureSized, this,
+                [&] { played << form->ActiveMovie1->fileName(); });
+        rt::handler([&] { form->Load(); });
+        QVERIFY(m_boxes.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(played, QStringList{good}, 5000);
+        QCOMPARE(failed.count(), 1);
+        // At its end the two entries after it and the missing first one are passed over.
+        QTRY_COMPARE_WITH_TIMEOUT(played, QStringList({good, good}), 10000);
+        QCOMPARE(ends.count(), 1);
+        QCOMPARE(failed.count(), 4);
+        QVERIFY(!rt::ending());
+        delete form.data();
+    }
+
+    void listWithNothingPlayableStaysWithoutTryingAgain_data()
+    {
+        QTest::addColumn<Factory>("make");
+        QTest::addColumn<bool>("randomOrder");
+        for (const auto &[name, make] : playingForms())
+            QTest::newRow(qPrintable(name)) << make << false;
+        QTest::newRow("stationary, random order") << Factory([] { return new frm640x480; }) << true;
+    }
+    void listWithNothingPlayableStaysWithoutTryingAgain()
+    {
+        QFETCH(Factory, make);
+        QFETCH(bool, randomOrder);
+        const QStringList bad{m_clips->missing(), m_clips->textFile(), m_clips->directory(), m_clips->audioOnly()};
+        setUpPlaylist(bad, false, randomOrder, m_clips->missing());
+        QPointer<SaverForm> form = make();
+        QSignalSpy failed(form->ActiveMovie1, &MediaPlayer::clipFailed);
+        rt::handler([&] { form->Load(); });
+        QTRY_VERIFY_WITH_TIMEOUT(failed.count() >= bad.size(), 5000);
+        QTest::qWait(500);
+        const auto settled = failed.count();
+        // In order each entry is tried once; at random until each was drawn.
+        QVERIFY2(randomOrder ? settled < 100 : settled == bad.size(), qPrintable(QString::number(settled)));
+        QTest::qWait(1000);
+        QCOMPARE(failed.count(), settled);
+        QVERIFY(bad.contains(form->ActiveMovie1->fileName()));
+        QVERIFY(form->isVisible());
+        QVERIFY(!rt::ending());
+        delete form.data();
+    }
+
+    void singleFileThatCannotPlayStays()
+    {
+        setUpPlaylist({m_clips->shortClip()}, true, false, m_clips->textFile());
+        QPointer<SaverForm> form = new frm640x480;
+        QSignalSpy failed(form->ActiveMovie1, &MediaPlayer::clipFailed);
+        rt::handler([&] { form->Load(); });
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 5000);
+        QTest::qWait(1000);
+        QCOMPARE(failed.count(), 1);
+        // The playlist is not played instead.
+        QCOMPARE(form->ActiveMovie1->fileName(), m_clips->textFile());
+        delete form.data();
     }
 
     void keyEndsTheScreenOnlyWithACharacter_data()
