@@ -15,6 +15,8 @@
 //   [section]            a section; a later block of the same name continues it
 //   key=value            blanks around the key and the value do not count
 //   ; text   # text      comment lines
+// Names match exactly, letter case included. Any other line is kept and
+// ignored; the keys around it still count. One line holds one value.
 //
 // Reading a value (the text after the first "=", blanks and tabs at both ends
 // dropped):
@@ -24,7 +26,8 @@
 //   blanks at an end, ";", "," or "=" are written.
 // - No ";", ",", "=" and every backslash one of those escapes, no bare quote:
 //   the escapes are resolved (how values with a backslash, a quote or a
-//   control character are written when they need no quotes).
+//   control character are written when they need no quotes). Files written
+//   earlier come first: a hand-typed "c:\new" reads with a newline.
 // - Anything else is the value exactly as typed, to the end of the line:
 //   "Tom; Jerry.mpg", "a,b.mpg", "my\ video.mp4", "c:\". There are no
 //   comments after a value.
