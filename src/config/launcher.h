@@ -1,0 +1,5 @@
+#pragma once
+
+// Loads the launcher afresh and shows it; the settings dialog's Cancel
+// comes back here.
+void showLauncher();
