@@ -594,7 +594,9 @@ bool frmConfigure::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == chkGradOn && event->type() == QEvent::MouseMove) {
         forms::handle(this, [this] { chkGradOn_MouseMove(); });
-    } else if (watched == cmdChooseVideo && event->type() == QEvent::MouseButtonRelease) {
+    } else if (watched == cmdChooseVideo && event->type() == QEvent::MouseButtonRelease
+               && cmdChooseVideo->isEnabled()) {
+        // A disabled button gets no mouse events on the forms.
         const auto *release = static_cast<QMouseEvent *>(event);
         if (cmdChooseVideo->rect().contains(release->position().toPoint())) {
             const Qt::MouseButton button = release->button();

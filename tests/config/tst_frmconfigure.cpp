@@ -951,6 +951,13 @@ private slots:
         QCOMPARE(doubles::count(QStringLiteral("chooser")), 3);
         QVERIFY(frmConfigure::isLoaded());
         QCOMPARE(stored(QStringLiteral("PlaySingleFile")), Missing);
+
+        // Disabled in playlist mode: no button opens it, nor its help.
+        click(option("optMultipleFiles"));
+        QTest::mouseClick(choose, Qt::LeftButton);
+        QTest::mouseClick(choose, Qt::RightButton);
+        QCOMPARE(doubles::count(QStringLiteral("chooser")), 3);
+        QCOMPARE(m_boxes.size(), 1);
     }
 
     void playlistEditorOpensOwnedAndReturns()
