@@ -18,7 +18,6 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -33,48 +32,14 @@ namespace {
 // The program's one reference to the dialog.
 QPointer<frmConfigure> g_instance;
 
-constexpr auto DialogReader = settings::Reader::SettingsDialog;
-
 const QString EmptyPlaylistText = QStringLiteral(
     "It appears that no files were selected from the Playlist Configuration screen.  Video files will need to be "
     "selected from the Playlist Configurator, in order to keep this message from appearing.  You must create a file "
     "list in order to use this feature of the program, or change back to the single video repeat play mode.");
 
-const QString FloatingCaption = QStringLiteral("Movie will float while playing.");
-const QString StationaryCaption = QStringLiteral("Stationary video. Restart at random position.");
-
 int valueOf(const QCheckBox *box)
 {
     return box->isChecked() ? 1 : 0;
-}
-
-// A check box takes its stored value; a change raises its Click.
-void loadCheckBox(QCheckBox *box, const settings::Key &key)
-{
-    const QString stored = settings::readText(key, DialogReader);
-    const std::int16_t value = settings::toInt16(key, stored);
-    bool checked = false;
-    settings::useSetting(key, stored, [&] { checked = configlogic::checkBoxValue(value); });
-    box->setChecked(checked);
-}
-
-// A scroll bar takes its stored value; a change raises its Change. A value
-// outside the bar's range is an invalid property value.
-void loadScrollBar(QScrollBar *bar, const settings::Key &key)
-{
-    const QString stored = settings::readText(key, DialogReader);
-    const std::int16_t value = settings::toInt16(key, stored);
-    settings::useSetting(key, stored, [&] {
-        if (value < bar->minimum() || value > bar->maximum())
-            throw rt::RuntimeError(rt::ErrInvalidPropertyValue);
-    });
-    bar->setValue(value);
-}
-
-// Selecting raises the option's Click; false clears it and raises nothing.
-void loadOption(QRadioButton *option, const settings::Key &key)
-{
-    forms::setOption(option, settings::readBoolean(key, DialogReader));
 }
 
 void setRange(QScrollBar *bar, int minimum, int maximum, int smallStep, int largeStep)
@@ -95,12 +60,6 @@ QString designedHelp(const char *name)
             return entry.help;
     }
     return {};
-}
-
-void enableAndShow(QWidget *control, bool on)
-{
-    control->setEnabled(on);
-    control->setVisible(on);
 }
 
 } // namespace
@@ -248,84 +207,16 @@ void frmConfigure::bindControls()
     forms::on(mnuColor, &QAction::triggered, this, [this] { mnuColor_Click(); });
 }
 
-void frmConfigure::Form_Load()
+void frmConfigure::enableAndShow(QWidget *control, bool on)
 {
-    setWindowTitle(design().caption);
-    loadValues();
-    showLoadedStates();
+    control->setEnabled(on);
+    control->setVisible(on);
 }
 
-// Each value in turn; the handlers its change raises run as it is set.
-void frmConfigure::loadValues()
+void frmConfigure::showFloatingCaption()
 {
-    using namespace settings;
-    loadCheckBox(chkGradOn, GradOn);
-    loadScrollBar(HScroll1, FireGradInterval);
-    txtRed->setText(readText(RedLevel, DialogReader));
-    txtGreen->setText(readText(GreenLevel, DialogReader));
-    txtBlue->setText(readText(BlueLevel, DialogReader));
-    loadScrollBar(hscRed, RedLevel);
-    loadScrollBar(hscGreen, GreenLevel);
-    loadScrollBar(hscBlue, BlueLevel);
-    loadScrollBar(hscMovingFrameSpeed, MovingMovieSpeed);
-    txtFireGradient->setText(readText(FireGradInterval, DialogReader));
-    loadOption(optAbsoluteFullScreenVideo, AbsoluteFullScreenDisplayMode);
-    loadOption(optFullScreen, FullScreenDisplayMode);
-    loadOption(optSmallMovingFrames, SmallMovingFramesMode);
-    loadCheckBox(chkFloatingMovie, MovieWillFloat);
-    loadCheckBox(chkTrails, PictureTrails);
-    loadOption(optDisplayPropertiesMovieON, DisplayPropertiesMovieON);
-    loadOption(optMovieOFF, DisplayPropertiesMovieOFF);
-    loadOption(optOneHalf, OneHalfScreenDisplayMode);
-    loadOption(optOneFourth, OneFourthScreenDisplayMode);
-    loadOption(optOneSixteenth, OneSixteenthScreenDisplayMode);
-    loadCheckBox(chkScrollTheTitleBar, ScrollTheTitleBar);
-    loadOption(optSingleFile, PlaySingleFile);
-    loadOption(optMultipleFiles, PlayMultipleFiles);
-}
-
-// Captions and the states of the gradient and floating boxes from the
-// values loaded, whatever the handlers did on the way.
-void frmConfigure::showLoadedStates()
-{
-    chkScrollTheTitleBar->setText(chkScrollTheTitleBar->isChecked() ? QStringLiteral("Titlebar Scroll ON")
-                                                                    : QStringLiteral("Titlebar Scroll OFF"));
-    chkTrails->setText(chkTrails->isChecked() ? QStringLiteral("Picture trails are ON")
-                                              : QStringLiteral("Picture trails are OFF"));
-
-    if (optFullScreen->isChecked())
-        chkGradOn->setEnabled(true);
-    if (optAbsoluteFullScreenVideo->isChecked())
-        chkGradOn->setEnabled(false);
-    if (chkGradOn->isChecked()) {
-        chkGradOn->setText(QStringLiteral("Gradient Background is ON"));
-        for (QScrollBar *bar : {HScroll1, hscRed, hscGreen, hscBlue})
-            enableAndShow(bar, true);
-    } else {
-        chkGradOn->setText(QStringLiteral("Gradient background is OFF"));
-        showGradientControls(false);
-        chkTrails->hide();
-    }
-
-    if (!chkFloatingMovie->isChecked()) {
-        Label2->setEnabled(false);
-        chkFloatingMovie->setText(StationaryCaption);
-        enableAndShow(chkTrails, false);
-    } else {
-        chkFloatingMovie->setText(FloatingCaption);
-        chkTrails->show();
-    }
-    if (!chkGradOn->isChecked())
-        chkTrails->hide();
-    if (optAbsoluteFullScreenVideo->isChecked() || optFullScreen->isChecked()) {
-        for (QWidget *floating : std::initializer_list<QWidget *>{chkFloatingMovie, chkTrails, hscMovingFrameSpeed, Label2})
-            floating->hide();
-    }
-
-    setIntervalBoxWidth(configlogic::WideIntervalBox);
-    layout()->activate();
-    rt::centreOnScreen(this);
-    showIntervalInSeconds();
+    chkFloatingMovie->setText(chkFloatingMovie->isChecked() ? QStringLiteral("Movie will float while playing.")
+                                                            : QStringLiteral("Stationary video. Restart at random position."));
 }
 
 // The gradient's scroll bars, labels and text boxes; the text boxes only
@@ -399,13 +290,12 @@ void frmConfigure::optFullScreen_Click()
 
 void frmConfigure::chkFloatingMovie_Click()
 {
+    showFloatingCaption();
     if (!chkFloatingMovie->isChecked()) {
-        chkFloatingMovie->setText(StationaryCaption);
         enableAndShow(hscMovingFrameSpeed, false);
         enableAndShow(Label2, false);
         return;
     }
-    chkFloatingMovie->setText(FloatingCaption);
     enableAndShow(hscMovingFrameSpeed, true);
     enableAndShow(Label2, true);
     chkGradOn->setEnabled(true);
@@ -443,11 +333,21 @@ void frmConfigure::chkGradOn_MouseMove()
 
 void frmConfigure::chkTrails_Click()
 {
+    showTrailsCaption();
+}
+
+void frmConfigure::chkScrollTheTitleBar_Click()
+{
+    showTitleBarCaption();
+}
+
+void frmConfigure::showTrailsCaption()
+{
     chkTrails->setText(chkTrails->isChecked() ? QStringLiteral("Picture trails are ON")
                                               : QStringLiteral("Picture trails are OFF"));
 }
 
-void frmConfigure::chkScrollTheTitleBar_Click()
+void frmConfigure::showTitleBarCaption()
 {
     chkScrollTheTitleBar->setText(chkScrollTheTitleBar->isChecked() ? QStringLiteral("Titlebar Scroll ON")
                                                                     : QStringLiteral("Titlebar Scroll OFF"));

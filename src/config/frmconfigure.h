@@ -68,6 +68,10 @@ private:
     void mnuSound_Click();
     void mnuColor_Click();
 
+    static void enableAndShow(QWidget *control, bool on);
+    void showFloatingCaption();
+    void showTrailsCaption();
+    void showTitleBarCaption();
     void hideFloatingControls();
     void showGradientControls(bool shown);
     void setIntervalBoxWidth(int twips);
