@@ -490,13 +490,13 @@ void frmConfigure::closeEvent(QCloseEvent *event)
     });
 }
 
+// A disabled control gets no mouse events on the forms.
 bool frmConfigure::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == chkGradOn && event->type() == QEvent::MouseMove) {
+    if (watched == chkGradOn && event->type() == QEvent::MouseMove && chkGradOn->isEnabled()) {
         forms::handle(this, [this] { chkGradOn_MouseMove(); });
     } else if (watched == cmdChooseVideo && event->type() == QEvent::MouseButtonRelease
                && cmdChooseVideo->isEnabled()) {
-        // A disabled button gets no mouse events on the forms.
         const auto *release = static_cast<QMouseEvent *>(event);
         if (cmdChooseVideo->rect().contains(release->position().toPoint())) {
             const Qt::MouseButton button = release->button();
