@@ -23,3 +23,10 @@ int cursorCount()
 {
     return g_count;
 }
+
+void resetCursorCountForTests()
+{
+    if (g_count < 0)
+        QGuiApplication::restoreOverrideCursor();
+    g_count = 0;
+}

@@ -7,3 +7,6 @@ int ShowCursor(bool show);
 
 // The count now (0 at start).
 int cursorCount();
+
+// Puts the count back to 0 and the pointer back as it was; for tests.
+void resetCursorCountForTests();

@@ -12,9 +12,15 @@ namespace {
 
 // One QSettings per file, kept for the life of the program: it caches the
 // parsed file, and sync() re-reads it only when another process changed it.
-QSettings &storeFor(const QString &application)
+QHash<QString, std::shared_ptr<QSettings>> &openStores()
 {
     static QHash<QString, std::shared_ptr<QSettings>> stores;
+    return stores;
+}
+
+QSettings &storeFor(const QString &application)
+{
+    auto &stores = openStores();
     const QString path = settingsFilePath(application);
     auto it = stores.find(path);
     if (it == stores.end()) {
@@ -73,4 +79,9 @@ void SaveSetting(const QString &application, const QString &section, const QStri
         return;
     store.setValue(keyPath(section, key), value);
     store.sync();
+}
+
+void forgetOpenStoresForTests()
+{
+    openStores().clear();
 }

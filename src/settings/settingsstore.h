@@ -23,3 +23,6 @@ QString settingsFilePath(const QString &application);
 
 // The program's folder under the user's configuration folder.
 QString userConfigFolder();
+
+// Drops every store kept open, so the next read parses its file afresh; for tests.
+void forgetOpenStoresForTests();

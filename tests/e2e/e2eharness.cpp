@@ -194,6 +194,63 @@ bool XServer::waitForNoWindow(const QString &title, int timeoutMs) const
     return true;
 }
 
+QString XServer::windowTitle(unsigned long window) const
+{
+    Display *d = XOpenDisplay(m_display.toLocal8Bit().constData());
+    if (!d)
+        return {};
+    auto previous = XSetErrorHandler(ignoreErrors);
+    const QString title = titleOf(d, window);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(d);
+    return title;
+}
+
+QRect XServer::windowGeometry(const QString &title) const
+{
+    Display *d = XOpenDisplay(m_display.toLocal8Bit().constData());
+    if (!d)
+        return {};
+    auto previous = XSetErrorHandler(ignoreErrors);
+    QRect geometry;
+    const Window root = DefaultRootWindow(d);
+    XWindowAttributes attributes;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (const Window w = search(d, root, title, 3);
+        w && XGetWindowAttributes(d, w, &attributes) && XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child))
+        geometry = QRect(x, y, attributes.width, attributes.height);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(d);
+    return geometry;
+}
+
+bool XServer::typeInto(const QString &title, const QString &text) const
+{
+    const unsigned long window = findWindow(title);
+    return window && xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)})
+        && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
+
+bool XServer::keyInto(const QString &title, const QString &key) const
+{
+    const unsigned long window = findWindow(title);
+    return window && xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)})
+        && xdotool({QStringLiteral("key"), key});
+}
+
+bool XServer::clickIn(const QString &title, QPoint at, int button) const
+{
+    const QRect geometry = windowGeometry(title);
+    if (!QRect(QPoint(0, 0), geometry.size()).contains(at))
+        return false;
+    const QPoint onScreen = geometry.topLeft() + at;
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(onScreen.x()),
+                    QString::number(onScreen.y()), QStringLiteral("click"), QString::number(button)});
+}
+
 unsigned long XServer::createWindow(const QString &title)
 {
     if (!m_ownDisplay)
@@ -354,16 +411,10 @@ void ProgramRun::kill()
     }
 }
 
-bool near(QRgb a, QRgb b, int tolerance)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
-        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
 bool waitForPixel(const XServer &server, int x, int y, QRgb colour, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
-    while (!near(server.pixel(x, y), colour)) {
+    while (!near(server.pixel(x, y), colour, ScreenTolerance)) {
         if (deadline.hasExpired())
             return false;
         QThread::msleep(40);
@@ -374,21 +425,6 @@ bool waitForPixel(const XServer &server, int x, int y, QRgb colour, int timeoutM
 QString programPath()
 {
     return QStringLiteral(QUORLIX_PROGRAM);
-}
-
-QString makeClip(const QString &folder, const QString &name, const QString &lavfiVideo, double seconds,
-                 const QString &codec)
-{
-    const QString path = folder + u'/' + name;
-    QProcess p;
-    p.start(QStringLiteral("ffmpeg"),
-            {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-             QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-             QStringLiteral("-i"), lavfiVideo, QStringLiteral("-t"), QString::number(seconds),
-             QStringLiteral("-c:v"), codec, path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return path;
 }
 
 } // namespace e2e

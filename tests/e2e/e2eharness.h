@@ -1,7 +1,12 @@
 #pragma once
 
+#include "settings/settingskeys.h"
+#include "support/clips.h"
+#include "support/colours.h"
+
 #include <QImage>
 #include <QProcess>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -39,6 +44,20 @@ public:
     unsigned long findWindow(const QString &title) const;
     bool waitForWindow(const QString &title, int timeoutMs) const;
     bool waitForNoWindow(const QString &title, int timeoutMs) const;
+    // A window's title; empty when it has none or is gone.
+    QString windowTitle(unsigned long window) const;
+    // Where the window of that title stands on the screen, and its size;
+    // empty when there is no such window.
+    QRect windowGeometry(const QString &title) const;
+
+    // Focuses the window of that title, then types `text` into it, or
+    // presses `key` (an xdotool key name: "Return", "Escape"); false when
+    // there is no such window or xdotool failed.
+    bool typeInto(const QString &title, const QString &text) const;
+    bool keyInto(const QString &title, const QString &key) const;
+    // Clicks `button` at `at`, a point inside the window of that title;
+    // false when the point lies outside it.
+    bool clickIn(const QString &title, QPoint at, int button = 1) const;
 
     // Creates a plain mapped window with that title (another program's window).
     unsigned long createWindow(const QString &title);
@@ -62,10 +81,9 @@ public:
     QString settingsFile() const;
 
     // Settings of the program's store, written before the start.
-    void setSetting(const QString &key, const QString &value,
-                    const QString &section = QStringLiteral("Quorlix_7Day_KLMW10150"));
-    QString setting(const QString &key, const QString &section = QStringLiteral("Quorlix_7Day_KLMW10150")) const;
-    bool hasSetting(const QString &key, const QString &section = QStringLiteral("Quorlix_7Day_KLMW10150")) const;
+    void setSetting(const QString &key, const QString &value, const QString &section = settings::Section);
+    QString setting(const QString &key, const QString &section = settings::Section) const;
+    bool hasSetting(const QString &key, const QString &section = settings::Section) const;
     // A DWORD of the host registry under HKEY_CURRENT_USER\Control Panel\Desktop.
     void setDesktopRegistryDword(const QString &name, quint32 value);
 
@@ -98,15 +116,12 @@ private:
 // The program's executable in the build tree.
 QString programPath();
 
-// Whether two colours are alike within `tolerance` per channel (video
-// decoding shifts solid colours a little).
-bool near(QRgb a, QRgb b, int tolerance = 48);
+using testkit::near;
+// How far a colour read back from the screen may stray from the clip's:
+// a little more than after decoding alone.
+inline constexpr int ScreenTolerance = 48;
 
 // Waits until the pixel at (x, y) is near `colour`; false on timeout.
 bool waitForPixel(const XServer &server, int x, int y, QRgb colour, int timeoutMs);
-
-// A clip made with ffmpeg's test sources; returns its path or empty.
-QString makeClip(const QString &folder, const QString &name, const QString &lavfiVideo,
-                 double seconds, const QString &codec = QStringLiteral("mpeg1video"));
 
 } // namespace e2e

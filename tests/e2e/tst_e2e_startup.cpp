@@ -63,9 +63,7 @@ private slots:
         const QString title = QStringLiteral("SCRNSAVE:Quorlix Video Screensaver");
         QVERIFY2(m_server->waitForWindow(title, 15000), "no error box appeared");
         m_server->saveScreenshot(QStringLiteral("startup-error-box"));
-        const unsigned long box = m_server->findWindow(title);
-        QVERIFY(m_server->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box)}));
-        QVERIFY(m_server->xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY(m_server->keyInto(title, QStringLiteral("Return")));
         QVERIFY2(run.waitForExit(15000), "the program did not end after the box");
         QVERIFY(run.exitCode() != 0);
         // Nothing was written while failing.
@@ -79,9 +77,7 @@ private slots:
         QVERIFY(run.start({QStringLiteral("/A"), QStringLiteral("1234")}));
         const QString title = QStringLiteral("Quorlix Software Video Screensaver");
         QVERIFY2(m_server->waitForWindow(title, 15000), "no information box appeared");
-        const unsigned long box = m_server->findWindow(title);
-        QVERIFY(m_server->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box)}));
-        QVERIFY(m_server->xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY(m_server->keyInto(title, QStringLiteral("Return")));
         QVERIFY(run.waitForExit(15000));
         QCOMPARE(run.exitCode(), 0);
     }

@@ -13,19 +13,14 @@ const QRgb Green = qRgb(0, 255, 0);
 const QRgb Blue = qRgb(0, 0, 255);
 const QRgb Black = qRgb(0, 0, 0);
 
-QString solidClip(const QString &dir, const QString &name, const QString &colour, double seconds)
-{
-    return makeClip(dir, name, QStringLiteral("color=c=%1:s=320x240:r=25:d=%2").arg(colour).arg(seconds), seconds);
-}
-
 // The colour name of a pixel, for following which clip plays.
 QString colourName(QRgb p)
 {
-    if (near(p, Red))
+    if (near(p, Red, ScreenTolerance))
         return QStringLiteral("red");
-    if (near(p, Green))
+    if (near(p, Green, ScreenTolerance))
         return QStringLiteral("green");
-    if (near(p, Blue))
+    if (near(p, Blue, ScreenTolerance))
         return QStringLiteral("blue");
     return QString();
 }
@@ -52,7 +47,7 @@ class TestE2eStationary : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_clips;
+    testkit::Clips m_clips;
     QString m_red, m_green, m_blue, m_redThenBlue;
 
     // The stationary screen opens when no floating mode is chosen.
@@ -64,14 +59,15 @@ private:
 private slots:
     void initTestCase()
     {
-        m_red = solidClip(m_clips.path(), QStringLiteral("red.mpg"), QStringLiteral("red"), 2);
-        m_green = solidClip(m_clips.path(), QStringLiteral("green.mpg"), QStringLiteral("lime"), 1);
-        m_blue = solidClip(m_clips.path(), QStringLiteral("blue.mpg"), QStringLiteral("blue"), 1);
-        m_redThenBlue = makeClip(m_clips.path(), QStringLiteral("redblue.mpg"),
-                                 QStringLiteral("color=c=red:s=320x240:r=25:d=0.6[a];color=c=blue:s=320x240:r=25:d=0.6[b];"
-                                                "[a][b]concat=n=2:v=1:a=0"),
-                                 1.2);
-        QVERIFY(!m_red.isEmpty() && !m_green.isEmpty() && !m_blue.isEmpty() && !m_redThenBlue.isEmpty());
+        m_red = m_clips.solid(QStringLiteral("red.mpg"), QStringLiteral("red"), 2);
+        m_green = m_clips.solid(QStringLiteral("green.mpg"), QStringLiteral("lime"), 1);
+        m_blue = m_clips.solid(QStringLiteral("blue.mpg"), QStringLiteral("blue"), 1);
+        m_redThenBlue = m_clips.make(QStringLiteral("redblue.mpg"),
+                                     QStringLiteral("color=c=red:s=320x240:r=25:d=0.6[a];color=c=blue:s=320x240:r=25:d=0.6[b];"
+                                                    "[a][b]concat=n=2:v=1:a=0"),
+                                     1.2);
+        QVERIFY2(!m_red.isEmpty() && !m_green.isEmpty() && !m_blue.isEmpty() && !m_redThenBlue.isEmpty(),
+                 qPrintable(m_clips.error()));
     }
 
     void videoStandsAtTheOffsetOverTheBackdrop_data()
@@ -95,12 +91,14 @@ private slots:
         QVERIFY(run.start({QStringLiteral("/S")}));
         QVERIFY2(waitForPixel(server, offset + 2, offset + 2, Red, 15000), "the video did not appear at its place");
         server.saveScreenshot(QStringLiteral("stationary-%1x%2").arg(screen.width()).arg(screen.height()));
+        // The form covers the whole screen; the video stands on it.
+        QCOMPARE(server.windowGeometry(MainForm), QRect(QPoint(0, 0), screen));
         // Twice the clip's size: 640 x 480 from the offset.
-        QVERIFY(near(server.pixel(offset + 639, offset + 479), Red));
+        QVERIFY(near(server.pixel(offset + 639, offset + 479), Red, ScreenTolerance));
         if (offset > 0) {
-            QVERIFY(near(server.pixel(offset - 2, offset - 2), Green));
-            QVERIFY(near(server.pixel(offset + 642, offset + 100), Green));
-            QVERIFY(near(server.pixel(offset + 100, offset + 482), Green));
+            QVERIFY(near(server.pixel(offset - 2, offset - 2), Green, ScreenTolerance));
+            QVERIFY(near(server.pixel(offset + 642, offset + 100), Green, ScreenTolerance));
+            QVERIFY(near(server.pixel(offset + 100, offset + 482), Green, ScreenTolerance));
         }
         QVERIFY(run.running());
         QVERIFY(server.xdotool({QStringLiteral("click"), QStringLiteral("1")}));
@@ -201,9 +199,7 @@ private slots:
         QVERIFY2(server.waitForWindow(title, 15000), "no message box");
         server.saveScreenshot(QStringLiteral("stationary-no-video"));
         QVERIFY(!server.findWindow(MainForm));
-        const unsigned long box = server.findWindow(title);
-        QVERIFY(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box)}));
-        QVERIFY(server.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY(server.keyInto(title, QStringLiteral("Return")));
         QVERIFY(run.waitForExit(10000));
         QCOMPARE(run.exitCode(), 0);
     }
@@ -219,9 +215,7 @@ private slots:
         QVERIFY(run.start({QStringLiteral("/S")}));
         const QString title = QStringLiteral("SCRNSAVE:Quorlix Video Screensaver");
         QVERIFY2(server.waitForWindow(title, 15000), "no error box");
-        QVERIFY(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                                QString::number(server.findWindow(title))}));
-        QVERIFY(server.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY(server.keyInto(title, QStringLiteral("Return")));
         QVERIFY(run.waitForExit(10000));
         QVERIFY(run.exitCode() != 0);
         QVERIFY(!run.hasSetting(QStringLiteral("SystemSoundMutePreference")));
@@ -244,7 +238,7 @@ private slots:
         QVERIFY2(second.waitForExit(10000), "the second start did not end");
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(first.running());
-        QVERIFY(near(server.pixel(320, 240), Red));
+        QVERIFY(near(server.pixel(320, 240), Red, ScreenTolerance));
     }
 };
 

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <QColor>
+#include "support/clips.h"
+
 #include <QImage>
 #include <QString>
-#include <QTemporaryDir>
 
-// Clips made with ffmpeg's test sources for the player's tests, and the few
-// checks on pictures and the process that those tests share.
+// The clips of the player's tests, made with ffmpeg's test sources, and the
+// few checks on pictures and the process that those tests share.
 class TestClips
 {
 public:
     TestClips();
     bool isValid() const { return m_ok; }
     QString error() const { return m_error; }
-    QString folder() const { return m_dir.path(); }
 
     // 1 s of a solid colour at 320x240, 25 frames a second.
     QString mpegRed() const { return path("red.mpg"); }   // MPEG-1 with MP2 sound
@@ -37,16 +36,13 @@ public:
     QString directory() const { return path("folder.mpg"); }
 
 private:
-    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
-    bool ffmpeg(const QStringList &arguments);
+    QString path(const char *name) const { return m_clips.path(QString::fromLatin1(name)); }
 
-    QTemporaryDir m_dir;
+    testkit::Clips m_clips;
     bool m_ok = false;
     QString m_error;
 };
 
-// True when `colour` is within `tolerance` of `expected` in each channel.
-bool near(QColor colour, QColor expected, int tolerance = 40);
 // True when every pixel of `image` is black or nearly so.
 bool allBlack(const QImage &image);
 // Threads of this process, and its child processes.

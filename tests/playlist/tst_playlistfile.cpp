@@ -1,4 +1,5 @@
 #include "playlist/playlistfile.h"
+#include "support/sandbox.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -259,9 +260,8 @@ void TestPlaylistFile::writeLeavesNoTemporaryFile()
 
 void TestPlaylistFile::defaultPathIsInUserDataFolder()
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    QCOMPARE(PlaylistFile::defaultPath(), home.path() + QStringLiteral("/quorlix/quorlix10150.ini"));
+    const testkit::Sandbox sandbox;
+    QCOMPARE(PlaylistFile::defaultPath(), sandbox.dataHome() + QStringLiteral("/quorlix/quorlix10150.ini"));
 }
 
 QTEST_GUILESS_MAIN(TestPlaylistFile)

@@ -6,10 +6,11 @@
 #include "screens/frmfloatingmovie.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
+#include "support/messageboxrecorder.h"
+#include "support/screenssandbox.h"
 
 #include <QApplication>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -24,8 +25,8 @@ class TestPlaybackForms : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
-    QList<rt::MessageBoxRequest> m_boxes;
+    testkit::ScreensSandbox m_sandbox;
+    testkit::MessageBoxRecorder m_boxes;
 
     // Loads a form the way start-up does, at the handler boundary.
     void load(const Factory &make)
@@ -36,20 +37,12 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
-        rt::setMessageBoxHook([this](const rt::MessageBoxRequest &r) {
-            m_boxes << r;
-            return int(rt::MsgBoxOk);
-        });
-    }
+    void initTestCase() { QVERIFY(m_sandbox.isValid()); }
 
     void init()
     {
         m_boxes.clear();
-        rt::resetEndStateForTests();
+        m_sandbox.resetState();
         settings::writeText(settings::VideoFile, QString());
     }
 

@@ -1,9 +1,9 @@
 #include "settings/settingsstore.h"
+#include "support/sandbox.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 // The settings store as several starts of the program share it.
@@ -12,7 +12,7 @@ class TestSettingsStore : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    testkit::Sandbox m_sandbox;
     int m_appCounter = 0;
 
     // A fresh application name, so each test has its own file.
@@ -28,13 +28,12 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("XDG_CONFIG_HOME", m_home.path().toLocal8Bit());
+        QVERIFY(m_sandbox.isValid());
     }
 
     void fileLivesUnderTheUsersConfigFolder()
     {
-        QCOMPARE(settingsFilePath(QStringLiteral("quorlix")), m_home.path() + QStringLiteral("/quorlix/quorlix.ini"));
+        QCOMPARE(settingsFilePath(QStringLiteral("quorlix")), m_sandbox.configHome() + QStringLiteral("/quorlix/quorlix.ini"));
     }
 
     void missingKeyGivesTheDefaultEmptyValueGivesEmpty()
@@ -105,7 +104,7 @@ private slots:
     void garbageFileGivesDefaultsAndKeepsWorking()
     {
         const QString app = freshApp();
-        QDir().mkpath(m_home.path() + QStringLiteral("/quorlix"));
+        QDir().mkpath(m_sandbox.configHome() + QStringLiteral("/quorlix"));
         QFile f(settingsFilePath(app));
         QVERIFY(f.open(QIODevice::WriteOnly));
         QByteArray junk;
@@ -121,7 +120,7 @@ private slots:
     void handEditedFileKeepsItsValidKeysWhenWritten()
     {
         const QString app = freshApp();
-        QDir().mkpath(m_home.path() + QStringLiteral("/quorlix"));
+        QDir().mkpath(m_sandbox.configHome() + QStringLiteral("/quorlix"));
         QFile f(settingsFilePath(app));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[S]\nnot a key line\nkept=yes\nlist=a,b\n");
@@ -135,19 +134,16 @@ private slots:
     void unwritableFolderFailsQuietlyAndReadsDefaults()
     {
         // The program's folder is a plain file: nothing can be written under it.
-        QTemporaryDir other;
-        QFile blocker(other.path() + QStringLiteral("/quorlix"));
+        const testkit::Sandbox other;
+        QFile blocker(other.configHome() + QStringLiteral("/quorlix"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.write("not a folder");
         blocker.close();
-        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", other.path().toLocal8Bit());
         const QString app = freshApp();
         SaveSetting(app, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"));
         QCOMPARE(GetSetting(app, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
         QVERIFY(blocker.open(QIODevice::ReadOnly));
         QCOMPARE(blocker.readAll(), QByteArray("not a folder"));
-        qputenv("XDG_CONFIG_HOME", saved);
     }
 };
 

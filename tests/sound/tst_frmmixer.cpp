@@ -4,6 +4,9 @@
 #include "settings/settingsstore.h"
 #include "sound/frmmixer.h"
 #include "soundtestsupport.h"
+#include "support/controls.h"
+#include "support/messageboxrecorder.h"
+#include "support/sandbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,11 +60,11 @@ QPoint thumbCentre(QSlider *slider)
 struct Dialog
 {
     std::unique_ptr<frmMixer> form = std::make_unique<frmMixer>();
-    QSlider *slider = form->findChild<QSlider *>(QStringLiteral("sldMain"));
-    QLabel *label = form->findChild<QLabel *>(QStringLiteral("lblMain"));
-    QCheckBox *mute = form->findChild<QCheckBox *>(QStringLiteral("chkVolMute"));
-    QPushButton *ok = form->findChild<QPushButton *>(QStringLiteral("Command1"));
-    QPushButton *cancel = form->findChild<QPushButton *>(QStringLiteral("Command2"));
+    QSlider *slider = testkit::control<QSlider>(form.get(), QStringLiteral("sldMain"));
+    QLabel *label = testkit::control<QLabel>(form.get(), QStringLiteral("lblMain"));
+    QCheckBox *mute = testkit::control<QCheckBox>(form.get(), QStringLiteral("chkVolMute"));
+    QPushButton *ok = testkit::control<QPushButton>(form.get(), QStringLiteral("Command1"));
+    QPushButton *cancel = testkit::control<QPushButton>(form.get(), QStringLiteral("Command2"));
 
     bool show()
     {
@@ -92,9 +95,9 @@ class TestFrmMixer : public QObject
     Q_OBJECT
 
     soundtest::PrivatePulse m_pulse;
-    QTemporaryDir m_config;
+    testkit::Sandbox m_sandbox;
     QTemporaryDir m_noServer;
-    QList<rt::MessageBoxRequest> m_boxes;
+    testkit::MessageBoxRecorder m_boxes;
 
     soundtest::Pactl pactl() const { return m_pulse.pactl(); }
 
@@ -110,11 +113,7 @@ private slots:
     void initTestCase()
     {
         QUORLIX_START_PULSE(m_pulse);
-        soundtest::useForThisProcess(m_pulse, m_config.path());
-        rt::setMessageBoxHook([this](const rt::MessageBoxRequest &request) {
-            m_boxes << request;
-            return int(rt::MsgBoxOk);
-        });
+        soundtest::useForThisProcess(m_pulse);
     }
 
     void init()
@@ -125,11 +124,7 @@ private slots:
         QVERIFY(pactl().setSinkMuted(false));
     }
 
-    void cleanupTestCase()
-    {
-        rt::setMessageBoxHook({});
-        m_pulse.stop();
-    }
+    void cleanupTestCase() { m_pulse.stop(); }
 
     void laidOutAsDesigned()
     {
@@ -139,8 +134,7 @@ private slots:
         QCOMPARE(d.form->minimumSize(), d.form->maximumSize());
         QVERIFY(!(d.form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QCOMPARE(d.form->pos(), rt::centredTopLeft(2040, 3990));
-        auto *frame = d.form->findChild<QGroupBox *>(QStringLiteral("Frame1"));
-        QVERIFY(frame);
+        auto *frame = testkit::control<QGroupBox>(d.form.get(), QStringLiteral("Frame1"));
         QCOMPARE(frame->title(), QStringLiteral("Volume"));
         QCOMPARE(d.slider->parentWidget(), frame);
         QCOMPARE(d.slider->orientation(), Qt::Vertical);
@@ -150,8 +144,7 @@ private slots:
         QCOMPARE(d.mute->text(), QStringLiteral("Mute"));
         QCOMPARE(d.ok->text(), QStringLiteral("&Ok"));
         QCOMPARE(d.cancel->text(), QStringLiteral("&Cancel"));
-        auto *file = d.form->findChild<QMenu *>(QStringLiteral("mnuFile"));
-        QVERIFY(file);
+        auto *file = testkit::control<QMenu>(d.form.get(), QStringLiteral("mnuFile"));
         QCOMPARE(file->title(), QStringLiteral("&File"));
         QCOMPARE(file->actions().size(), 1);
         QCOMPARE(file->actions().first()->text(), QStringLiteral("&Close"));
@@ -276,8 +269,7 @@ private slots:
         Dialog d;
         QVERIFY(openReady(d));
         d.mute->setChecked(checked);
-        auto *target = d.form->findChild<QWidget *>(focus);
-        QVERIFY(target);
+        auto *target = testkit::control<QWidget>(d.form.get(), focus);
         d.type(target, character);
         QCOMPARE(d.mute->isChecked(), checkedAfter);
         QVERIFY(d.form->isVisible());
@@ -411,8 +403,7 @@ private slots:
         QFETCH(QString, endsWith);
         Dialog d;
         QVERIFY(openReady(d));
-        auto *target = d.form->findChild<QWidget *>(control);
-        QVERIFY(target);
+        auto *target = testkit::control<QWidget>(d.form.get(), control);
         const QPoint inside(8, target->height() / 2);
         QTest::mouseClick(target, Qt::LeftButton, {}, inside);
         QCOMPARE(m_boxes.size(), 0);
@@ -454,7 +445,7 @@ private slots:
     void withoutAnyMixer()
     {
         const soundtest::ChildRun run = soundtest::runScenario(
-            QStringLiteral("nomixer"), soundtest::withoutSoundServer(m_noServer.path(), m_config.path()));
+            QStringLiteral("nomixer"), soundtest::withoutSoundServer(m_noServer.path(), m_sandbox.configHome()));
         QVERIFY2(run.passed(), qPrintable(run.output));
     }
 };
