@@ -94,11 +94,6 @@ void MediaPlayer::zOrder()
     }
 }
 
-WId MediaPlayer::nativeHandle()
-{
-    return winId();
-}
-
 QWidget *MediaPlayer::fullScreenWindow() const
 {
     return m_fullScreen;
