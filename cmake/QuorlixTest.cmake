@@ -2,7 +2,8 @@
 #                  [LABELS l ...] [TIMEOUT s] [ENV VAR=value ...])
 # One Qt Test executable per class or form, registered with ctest.
 # SCREEN runs it offscreen on one of the screens in tests/support/screens
-# ("1024x768", "1366x768-120dpi").
+# ("1024x768", "1366x768-120dpi", "1280x1024", "1280x1024-xft120dpi": 120 DPI
+# over a base of 96, as a desktop's Xft.dpi gives it).
 
 set(QUORLIX_TEST_SCREENS ${CMAKE_SOURCE_DIR}/tests/support/screens)
 

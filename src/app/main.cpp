@@ -1,6 +1,8 @@
 #include "platform/core/runtimeerror.h"
+#include "platform/exitsignals.h"
 #include "platform/forms.h"
 #include "platform/handler.h"
+#include "platform/units.h"
 #include "screens/playbackscreens.h"
 #include "sound/alsamixer.h"
 #include "startup/videoscr.h"
@@ -13,7 +15,9 @@
 
 int main(int argc, char *argv[])
 {
+    rt::DevicePixelStart devicePixels;
     QApplication app(argc, argv);
+    devicePixels.restoreEnvironment();
     QApplication::setApplicationName(QStringLiteral("quorlix-videoscr"));
     // Hidden forms keep the program alive as much as shown ones do.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -23,6 +27,14 @@ int main(int argc, char *argv[])
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
+
+    // Ended from outside (a locker, a logout, a host): the screens put
+    // everything back through their unload, then the program ends.
+    ExitSignals exitSignals;
+    QObject::connect(&exitSignals, &ExitSignals::received, [] {
+        unloadPlaybackScreensFromOutside();
+        rt::endProgram(0);
+    });
 
     videoscr::Openers openers;
     openers.playbackScreen = openPlaybackScreen;

@@ -10,3 +10,15 @@ int cursorCount();
 
 // Puts the count back to 0 and the pointer back as it was; for tests.
 void resetCursorCountForTests();
+
+// While one lives, the pointer shows over the program's windows whatever
+// the count: a box that needs an answer must not hide it. The count is
+// kept, and the pointer is blank again afterwards when the count says so.
+class PointerShown
+{
+public:
+    PointerShown();
+    ~PointerShown();
+    PointerShown(const PointerShown &) = delete;
+    PointerShown &operator=(const PointerShown &) = delete;
+};

@@ -158,8 +158,9 @@ void DirListBox::showFolder(const QString &folder)
 {
     m_path = folder;
 
+    // Links to folders are listed: a ~/Videos on another disk must open.
     QDir dir(folder);
-    dir.setFilter(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    dir.setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
     dir.setSorting(QDir::Unsorted);
     m_subfolders.clear();
     for (const QString &name : dir.entryList()) {

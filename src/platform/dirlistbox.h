@@ -7,8 +7,8 @@
 class QFileSystemWatcher;
 
 // A folder list: the open folder with its parents above it and its
-// subfolders below it (by name; hidden folders and links to folders are not
-// listed). A double-click or Enter on an entry opens it; `change` is raised
+// subfolders below it (by name; hidden folders are not listed, links to
+// folders are, and the open path keeps the link's name). A double-click or Enter on an entry opens it; `change` is raised
 // on every change of the open folder. A click only highlights an entry.
 // When the open folder is removed, the list falls back to its nearest
 // existing parent.

@@ -1,5 +1,7 @@
 #include "platform/messagebox.h"
 
+#include "platform/cursorcounter.h"
+
 #include <QMessageBox>
 
 namespace rt {
@@ -20,6 +22,8 @@ void setMessageBoxHook(MessageBoxHook h)
 int msgBox(const QString &text, int style, const QString &title, QWidget *parent)
 {
     MessageBoxRequest request{text, style, title.isEmpty() ? AppTitle : title};
+    // A playback screen hides the pointer; over a box the user needs it.
+    const PointerShown pointer;
     if (hook())
         return hook()(request);
 

@@ -10,6 +10,40 @@
 namespace rt {
 
 namespace {
+// What makes Qt scale windows; read while the application object is made.
+constexpr const char *ScalingVariables[] = {"QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR",
+                                            "QT_SCREEN_SCALE_FACTORS"};
+} // namespace
+
+DevicePixelStart::DevicePixelStart()
+{
+    for (const char *name : ScalingVariables) {
+        std::optional<QByteArray> value;
+        if (qEnvironmentVariableIsSet(name))
+            value = qgetenv(name);
+        m_saved.emplace_back(name, value);
+        qunsetenv(name);
+    }
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+}
+
+DevicePixelStart::~DevicePixelStart()
+{
+    restoreEnvironment();
+}
+
+void DevicePixelStart::restoreEnvironment()
+{
+    for (const auto &[name, value] : m_saved) {
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    m_saved.clear();
+}
+
+namespace {
 QScreen *screen()
 {
     return QGuiApplication::primaryScreen();

@@ -67,6 +67,7 @@ void MediaPlayer::setFileName(const QString &path)
     surface()->update();
     applyScreenSize();
     m_sizeAtOpen = size();
+    ++m_clipNumber;
     m_controller->open(path);
 }
 
@@ -133,6 +134,14 @@ void MediaPlayer::onClipFailed()
 {
     m_hasPicture = false;
     surface()->update();
+    // A handler may put the next name; never from inside the put that failed.
+    QMetaObject::invokeMethod(
+        this,
+        [this, clip = m_clipNumber] {
+            if (clip == m_clipNumber)
+                emit clipFailed();
+        },
+        Qt::QueuedConnection);
 }
 
 void MediaPlayer::applyScreenSize()

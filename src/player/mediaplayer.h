@@ -61,6 +61,10 @@ signals:
     void mouseMoved(int button, int shift, double x, double y);
     // The window took its size for the current clip; Width and Height are valid.
     void pictureSized(QSize size);
+    // The clip put last cannot be played (missing, not a video, unreadable).
+    // Raised once, after the call that put its name has returned, and only
+    // while that clip is still the one put.
+    void clipFailed();
 
 protected:
     bool event(QEvent *event) override;
@@ -91,5 +95,6 @@ private:
     QImage m_frame;
     bool m_hasPicture = false;
     QSize m_sizeAtOpen;
+    quint64 m_clipNumber = 0; // counts the names put
     Qt::MouseButtons m_pressed;
 };

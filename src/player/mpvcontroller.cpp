@@ -1,10 +1,9 @@
 #include "player/mpvcontroller.h"
 
+#include "platform/core/filenamebytes.h"
 #include "player/framerenderer.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -22,6 +21,7 @@ Q_LOGGING_CATEGORY(lcPlayer, "quorlix.player", QtWarningMsg)
 namespace {
 
 enum ObservedProperty : uint64_t { EofReached = 1 };
+enum Hook : uint64_t { Preloaded = 1 };
 
 // How the screen saver needs mpv: nothing from the user's own mpv setup, no
 // controls or key bindings of its own, no say over the system's screen saver,
@@ -44,15 +44,42 @@ const char *const Options[][2] = {
     {"keep-open", "yes"},
     {"idle", "yes"},
     {"hwdec", "no"},
+    // The software renderer cannot turn a picture (a portrait phone clip
+    // aborts the whole program in it); a filter turns it instead.
+    {"video-rotate", "no"},
     {"audio-client-name", "quorlix-videoscr"},
     // The sound server, else ALSA's default device; no output is no error.
     {"ao", "pulse,alsa"},
 };
 
+// The path's bytes, absolute. Worked out on the text, not through QFileInfo,
+// which would lose bytes of the name that are not UTF-8.
+QByteArray absolutePathBytes(const QString &path)
+{
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path;
+    return encodeFileName(QDir::cleanPath(absolute));
+}
+
+// The filter that shows a clip upright, for its rotation in degrees
+// clockwise; the nearest quarter turn, empty for none.
+const char *turnFilter(qint64 degrees)
+{
+    switch ((degrees % 360 + 360 + 45) / 90 % 4) {
+    case 1:
+        return "transpose=clock";
+    case 2:
+        return "hflip,vflip";
+    case 3:
+        return "transpose=cclock";
+    default:
+        return "";
+    }
+}
+
 bool isRegularFile(const QString &path)
 {
     struct stat st {};
-    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return !path.isEmpty() && ::stat(encodeFileName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -86,6 +113,9 @@ MpvController::MpvController(QObject *parent)
     if (!m_renderer->isValid())
         qCWarning(lcPlayer) << "mpv's software renderer is not available";
     mpv_observe_property(m_mpv, EofReached, "eof-reached", MPV_FORMAT_FLAG);
+    // Once a file is open and before its decoding starts: the turn is set then,
+    // so that the first frame and the first size are upright.
+    mpv_hook_add(m_mpv, Preloaded, "on_preloaded", 0);
     mpv_set_wakeup_callback(m_mpv, &MpvController::onWakeup, this);
 }
 
@@ -93,6 +123,12 @@ MpvController::~MpvController()
 {
     if (m_mpv) {
         mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+        // A file waiting on our hook would hold mpv's core until we answer.
+        for (const mpv_event *event = mpv_wait_event(m_mpv, 0); event->event_id != MPV_EVENT_NONE;
+             event = mpv_wait_event(m_mpv, 0)) {
+            if (event->event_id == MPV_EVENT_HOOK)
+                mpv_hook_continue(m_mpv, static_cast<const mpv_event_hook *>(event->data)->id);
+        }
         // mpv's video output waits up to 200 ms for each frame it hands over
         // to be rendered. Closing it while the renderer still takes frames
         // lets everything after this end at once.
@@ -135,7 +171,7 @@ void MpvController::open(const QString &path)
     }
     // Held until the clip proves to have video, so a sound-only file stays silent.
     setPaused(true);
-    const QByteArray file = QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const QByteArray file = absolutePathBytes(path);
     const char *args[] = {"loadfile", file.constData(), "replace", nullptr};
     mpv_node result;
     if (mpv_command_ret(m_mpv, args, &result) < 0) {
@@ -226,6 +262,14 @@ void MpvController::handleEvent(const mpv_event &event)
             command({"stop"});
         break;
     }
+    case MPV_EVENT_HOOK: {
+        // Every file mpv opens waits here, ours or one already replaced.
+        const auto *hook = static_cast<const mpv_event_hook *>(event.data);
+        if (event.reply_userdata == Preloaded)
+            setTurn(rotationOfTrackToChoose());
+        mpv_hook_continue(m_mpv, hook->id);
+        break;
+    }
     case MPV_EVENT_FILE_LOADED:
         if (m_entryId != 0 && m_startedId == m_entryId && !m_failed)
             onFileLoaded();
@@ -272,8 +316,58 @@ void MpvController::onFileLoaded()
         fail("no video track, or only a still picture");
         return;
     }
+    // Before decoding mpv had not chosen its video track; when it chose
+    // another than the one guessed, the turn follows it now.
+    setTurn(rotationOfChosenTrack());
     m_loaded = true;
     setPaused(!m_wantPlaying);
+}
+
+qint64 MpvController::rotationOfChosenTrack() const
+{
+    int64_t degrees = 0;
+    mpv_get_property(m_mpv, "current-tracks/video/demux-rotation", MPV_FORMAT_INT64, &degrees);
+    return degrees;
+}
+
+qint64 MpvController::rotationOfTrackToChoose() const
+{
+    // mpv will choose the first video marked as default, else the first
+    // video; never cover art.
+    int64_t count = 0;
+    mpv_get_property(m_mpv, "track-list/count", MPV_FORMAT_INT64, &count);
+    int64_t degrees = 0;
+    bool found = false;
+    for (int64_t i = 0; i < count; ++i) {
+        const QByteArray track = "track-list/" + QByteArray::number(qint64(i)) + '/';
+        char *type = mpv_get_property_string(m_mpv, (track + "type").constData());
+        const bool video = type && qstrcmp(type, "video") == 0;
+        mpv_free(type);
+        int albumArt = 0;
+        int isDefault = 0;
+        mpv_get_property(m_mpv, (track + "albumart").constData(), MPV_FORMAT_FLAG, &albumArt);
+        mpv_get_property(m_mpv, (track + "default").constData(), MPV_FORMAT_FLAG, &isDefault);
+        if (!video || albumArt || (found && !isDefault))
+            continue;
+        int64_t rotation = 0;
+        mpv_get_property(m_mpv, (track + "demux-rotation").constData(), MPV_FORMAT_INT64, &rotation);
+        degrees = rotation;
+        found = true;
+        if (isDefault)
+            break;
+    }
+    return degrees;
+}
+
+void MpvController::setTurn(qint64 degrees)
+{
+    const QByteArray filter = turnFilter(degrees);
+    if (filter == m_turnFilter)
+        return;
+    m_turnFilter = filter;
+    // Should the filter be refused, the clip plays on sideways.
+    if (mpv_set_property_string(m_mpv, "vf", filter.constData()) < 0)
+        qCWarning(lcPlayer) << "mpv refused the filter that turns the picture:" << filter;
 }
 
 void MpvController::onVideoReconfig()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QObject>
 #include <QSize>
@@ -72,6 +73,12 @@ private:
     void onFileLoaded();
     void onVideoReconfig();
     void onEofReached(bool reached);
+    // How far the file asks its video to be turned, in degrees clockwise:
+    // the track mpv plays, and before it has chosen, the one it will choose.
+    qint64 rotationOfChosenTrack() const;
+    qint64 rotationOfTrackToChoose() const;
+    // Turns the clip's picture by that many degrees clockwise.
+    void setTurn(qint64 degrees);
     void fail(const char *why);
     void setPaused(bool paused);
     void command(std::initializer_list<const char *> args);
@@ -88,4 +95,5 @@ private:
     bool m_atEnd = false;        // its end was handled; waiting for it to leave the end
     bool m_wantPlaying = false;  // Run (true) or Stop (false) was the last word
     QSize m_videoSize;
+    QByteArray m_turnFilter;     // mpv's video filter now
 };

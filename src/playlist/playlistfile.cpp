@@ -1,6 +1,7 @@
 #include "playlist/playlistfile.h"
 
 #include "platform/core/conversions.h"
+#include "platform/core/filenamebytes.h"
 #include "platform/core/paths.h"
 #include "platform/core/runtimeerror.h"
 
@@ -62,11 +63,6 @@ private:
     qsizetype m_pos = 0;
 };
 
-QString decode(const QByteArray &bytes)
-{
-    return QFile::decodeName(bytes);
-}
-
 } // namespace
 
 QString PlaylistFile::defaultPath()
@@ -99,13 +95,13 @@ PlaylistContents PlaylistFile::read(QIODevice &device)
     QByteArray line;
     if (!lines.next(&line))
         return contents;
-    contents.header = decode(line);
+    contents.header = decodeFileName(line);
     if (!lines.next(&line))
         return contents;
-    const int n = countFromLine(decode(line));
+    const int n = countFromLine(decodeFileName(line));
     // A file with fewer entry lines than its count gives the entries it has.
     for (int i = 0; i < n && lines.next(&line); ++i)
-        contents.entries.append(trimBlanks(decode(line)));
+        contents.entries.append(trimBlanks(decodeFileName(line)));
     return contents;
 }
 
@@ -124,12 +120,12 @@ QByteArray PlaylistFile::serialize(const PlaylistContents &contents)
 {
     static const QByteArray crlf("\r\n");
     QByteArray out;
-    out += QFile::encodeName(contents.header);
+    out += encodeFileName(contents.header);
     out += crlf;
     out += ' ' + QByteArray::number(contents.entries.size()) + ' ';
     out += crlf;
     for (const QString &entry : contents.entries) {
-        out += QFile::encodeName(entry);
+        out += encodeFileName(entry);
         out += crlf;
     }
     return out;

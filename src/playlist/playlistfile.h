@@ -25,6 +25,8 @@ struct PlaylistContents
 //   N lines     one full path each
 //
 // Lines end in CR LF; paths are the bytes the file system uses for them.
+// Bytes that are not UTF-8 are kept through reading and saving (see
+// decodeFileName), so such a path still names its file.
 class PlaylistFile
 {
 public:

@@ -30,7 +30,9 @@ void frmAbsoluteFullScreenVideo::Form_Load()
 void frmAbsoluteFullScreenVideo::Form_Unload()
 {
     SaverForm::Form_Unload();
-    rt::endProgram(0);
+    // Without a video the message comes first; the program ends after it.
+    if (!inNoVideoExit())
+        rt::endProgram(0);
 }
 
 void frmAbsoluteFullScreenVideo::ActiveMovie1_PositionChange()

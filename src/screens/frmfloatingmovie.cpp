@@ -82,14 +82,16 @@ void frmFloatingMovie::Form_Load()
     m_motion.horizontalStep = 2;
     m_motion.verticalStep = 1;
     const std::int16_t gradOn = readInt16(GradOn, reader);
-    const std::int16_t gradInterval = readInt16(FireGradInterval, reader);
+    const QString gradIntervalText = readText(FireGradInterval, reader);
+    const std::int16_t gradInterval = toInt16(FireGradInterval, gradIntervalText);
     const std::int16_t trails = readInt16(PictureTrails, reader);
     m_floatMode = readInt16(MovieWillFloat, reader);
-    const std::int16_t speed = readInt16(MovingMovieSpeed, reader);
+    const QString speedText = readText(MovingMovieSpeed, reader);
+    const std::int16_t speed = toInt16(MovingMovieSpeed, speedText);
     const QString backDrop = readText(BackDropColor, reader);
     m_mouseThreshold = readInt16(MouseSensitivity, reader);
     if (trails != 0)
-        setBackColor(rt::oleColor(toInt32(BackDropColor, backDrop)));
+        useSetting(BackDropColor, backDrop, [&] { setBackColor(rt::oleColor(toInt32(BackDropColor, backDrop))); });
     else
         setBackColor(Qt::black);
     QString videoFileName = readText(VideoFile, reader);
@@ -101,7 +103,8 @@ void frmFloatingMovie::Form_Load()
     } else if (m_floatMode == 1) {
         Timer3->setEnabled(false);
         Timer1->setEnabled(true);
-        Timer1->setInterval(speed); // 0 never ticks; below 0 is an invalid value
+        // 0 never ticks; below 0 is an invalid value
+        useSetting(MovingMovieSpeed, speedText, [&] { Timer1->setInterval(speed); });
         m_stepInterval = speed;
         if (speed > 0 && speed < PresentIntervalMs)
             Timer1->setInterval(PresentIntervalMs);
@@ -115,7 +118,7 @@ void frmFloatingMovie::Form_Load()
         }
     }
     Timer2->setEnabled(gradOn != 0);
-    Timer2->setInterval(gradInterval);
+    useSetting(FireGradInterval, gradIntervalText, [&] { Timer2->setInterval(gradInterval); });
     m_choice.putVideo(videoFileName);
     const float top = readSingle(*m_kind.topKey, reader);
     const float left = readSingle(*m_kind.leftKey, reader);

@@ -5,6 +5,9 @@
 #include "screens/frmabsolutefullscreenvideo.h"
 #include "screens/frmfloatingmovie.h"
 
+#include <QApplication>
+#include <QPointer>
+
 bool openPlaybackScreen(videoscr::Screen screen)
 {
     SaverForm *form = nullptr;
@@ -33,4 +36,17 @@ bool openPlaybackScreen(videoscr::Screen screen)
     forms::track(form);
     form->Load();
     return true;
+}
+
+void unloadPlaybackScreensFromOutside()
+{
+    QList<QPointer<SaverForm>> screens;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *screen = qobject_cast<SaverForm *>(w))
+            screens << screen;
+    }
+    for (const QPointer<SaverForm> &screen : screens) {
+        if (screen)
+            screen->unloadFromOutside();
+    }
 }

@@ -53,6 +53,8 @@ SaverForm::SaverForm(MediaPlayer::PictureSize pictureSize)
     ActiveMovie1 = new MediaPlayer(pictureSize, this);
     ActiveMovie1->setObjectName(QStringLiteral("ActiveMovie1"));
     connect(ActiveMovie1, &MediaPlayer::positionChange, this, [this] { ActiveMovie1_PositionChange(); });
+    connect(ActiveMovie1, &MediaPlayer::clipFailed, this, &SaverForm::clipCannotPlay);
+    connect(ActiveMovie1, &MediaPlayer::pictureSized, this, [this] { m_choice.clipPlays(); });
     connect(ActiveMovie1, &MediaPlayer::clicked, this, &SaverForm::playerClickOrKey);
     connect(ActiveMovie1, &MediaPlayer::keyPressed, this, &SaverForm::playerClickOrKey);
     connect(ActiveMovie1, &MediaPlayer::mouseMoved, this,
@@ -161,7 +163,9 @@ void SaverForm::StopAndExit(bool stopPlayer, bool unloadPlaylist)
 
 void SaverForm::noVideoExit(const QString &message)
 {
+    m_inNoVideoExit = true;
     close();
+    m_inNoVideoExit = false;
     rt::msgBox(message, rt::MsgBoxInformation, rt::SoftwareTitle);
     rt::endProgram(0);
 }
@@ -173,6 +177,9 @@ bool SaverForm::QueryUnload()
     showCursorAgain();
     // The dialog needs the keyboard; the grab lets the program's own windows have it.
     const bool accepted = PasswordDialog::verify(this);
+    // Ended from outside while the question was up: the unload has run.
+    if (m_unloaded)
+        return false;
     if (accepted)
         return true;
     while (ShowCursor(false) >= -50) {
@@ -188,6 +195,15 @@ void SaverForm::Form_Unload()
     storeForNextRun();
     RestoreSystemMutePreference();
     frmFileLister::unload();
+}
+
+void SaverForm::unloadFromOutside()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    rt::handler([this] { Form_Unload(); });
+    close();
 }
 
 void SaverForm::closeEvent(QCloseEvent *event)
@@ -212,7 +228,8 @@ void SaverForm::closeEvent(QCloseEvent *event)
         Form_Unload();
         event->accept();
     });
-    if (rt::ending() && !m_unloaded)
+    // An end from outside during the question, or a program ending anyway, lets the form go.
+    if (rt::ending() || m_unloaded)
         event->accept();
 }
 
@@ -285,8 +302,8 @@ void SaverForm::mouseReleaseEvent(QMouseEvent *event)
 void SaverForm::keyPressEvent(QKeyEvent *event)
 {
     event->accept();
-    // Only keys that give a character; Shift, Ctrl or an arrow alone do not.
-    if (!event->text().isEmpty())
+    // Only keys that give a character; Shift, Ctrl, an arrow or Delete do not.
+    if (!event->text().isEmpty() && event->key() != Qt::Key_Delete)
         formClickOrKey();
 }
 
@@ -308,6 +325,16 @@ void SaverForm::formClickOrKey()
 void SaverForm::playerClickOrKey()
 {
     StopAndExit(stopsPlayerOnExit());
+}
+
+void SaverForm::clipCannotPlay()
+{
+    // One video played again and again has nothing to go on to.
+    if (m_unloaded || rt::ending() || m_choice.singleFile())
+        return;
+    // A playlist entry that cannot play is passed over like a clip at its end.
+    if (m_choice.clipFailed(ActiveMovie1->fileName()))
+        ActiveMovie1_PositionChange();
 }
 
 void SaverForm::playerMouseMove(double x, double y)

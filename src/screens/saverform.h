@@ -30,6 +30,11 @@ public:
     // The form's load sequence; the form shows itself when it stays loaded.
     void Load();
 
+    // Ends the screen because the program is told to end from outside (a
+    // host, a locker, a logout): no password question, only the unload
+    // sequence, so that everything is put back as after any other end.
+    void unloadFromOutside();
+
     MediaPlayer *ActiveMovie1 = nullptr;
 
 protected:
@@ -70,6 +75,9 @@ protected:
 
     // The no-video case: unloads the form, shows the message, ends the program.
     void noVideoExit(const QString &message);
+    // Whether the unload running now is that of the no-video case, which
+    // ends the program only once the message has been read.
+    bool inNoVideoExit() const { return m_inNoVideoExit; }
 
     // Moves to 0, 0 with the whole screen's size.
     void coverScreen();
@@ -108,6 +116,7 @@ private:
     void formClickOrKey();
     void playerClickOrKey();
     void playerMouseMove(double x, double y);
+    void clipCannotPlay();
 
     QImage m_canvas;
     QColor m_backColor = Qt::black;
@@ -120,4 +129,5 @@ private:
     bool m_pressed = false;
     bool m_inQueryUnload = false;
     bool m_unloaded = false;
+    bool m_inNoVideoExit = false;
 };

@@ -18,7 +18,8 @@ QString StationaryForm::readSettingsAndSetBackground()
 {
     using namespace settings;
     const std::int16_t gradOn = readInt16(GradOn, Reader::Stationary);
-    const std::int16_t gradInterval = readInt16(FireGradInterval, Reader::Stationary);
+    const QString gradIntervalText = readText(FireGradInterval, Reader::Stationary);
+    const std::int16_t gradInterval = toInt16(FireGradInterval, gradIntervalText);
     QString videoFileName = readText(VideoFile, Reader::Stationary);
     const QString lastDirectory = readText(PathToLastDirectory, Reader::Stationary);
     const QString backDrop = readText(BackDropColor, Reader::Stationary);
@@ -30,7 +31,7 @@ QString StationaryForm::readSettingsAndSetBackground()
             return {};
         }
     }
-    setBackColor(rt::oleColor(toInt32(BackDropColor, backDrop)));
+    useSetting(BackDropColor, backDrop, [&] { setBackColor(rt::oleColor(toInt32(BackDropColor, backDrop))); });
     // With the gradient on, the screen stays black until its first repaint.
     if (gradOn != 0) {
         Timer2->setEnabled(true);
@@ -38,7 +39,7 @@ QString StationaryForm::readSettingsAndSetBackground()
     } else {
         Timer2->setEnabled(false);
     }
-    Timer2->setInterval(gradInterval);
+    useSetting(FireGradInterval, gradIntervalText, [&] { Timer2->setInterval(gradInterval); });
     return videoFileName;
 }
 

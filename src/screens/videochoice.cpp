@@ -38,6 +38,17 @@ void VideoChoice::pickNext(bool randomOrder)
     firstPick(randomOrder);
 }
 
+bool VideoChoice::clipFailed(const QString &name)
+{
+    m_failed.insert(name);
+    const int count = m_playlist.count();
+    for (int i = 0; i < count; ++i) {
+        if (!m_failed.contains(m_playlist.entry(i)))
+            return true;
+    }
+    return false;
+}
+
 void VideoChoice::PickNextInOrder()
 {
     const int count = m_playlist.count();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 
 #include <cstdint>
@@ -42,6 +43,13 @@ public:
     // End of a clip in playlist mode: the next pick in the order now stored.
     void pickNext(bool randomOrder);
 
+    // A clip that cannot be played: whether to go on to the next pick. Not
+    // once every entry of the list has failed since a clip last played, so
+    // a list with nothing playable is not tried again and again.
+    bool clipFailed(const QString &name);
+    // A clip plays: the failures before it no longer count.
+    void clipPlays() { m_failed.clear(); }
+
     void PickNextInOrder();
     void PickAtRandom();
 
@@ -54,4 +62,5 @@ private:
     bool m_singleFile = true;
     QString m_storedVideoName;
     std::int16_t m_playlistIndex = 0;
+    QSet<QString> m_failed;
 };

@@ -115,6 +115,14 @@ float readSingle(const Key &key, Reader reader)
     return toSingle(key, readText(key, reader));
 }
 
+void useSetting(const Key &key, const QString &stored, const std::function<void()> &use)
+{
+    convert(key, stored, [&](const QString &) {
+        use();
+        return 0;
+    });
+}
+
 void writeText(const Key &key, const QString &value)
 {
     SaveSetting(Application, *key.section, key.keyName(), value);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // Every key of the settings store, its stored form and the default each
 // reader uses when the key is missing. Windows read and write through here.
@@ -119,6 +120,11 @@ bool toBoolean(const Key &key, const QString &stored);
 std::int16_t toInt16(const Key &key, const QString &stored);
 std::int32_t toInt32(const Key &key, const QString &stored);
 float toSingle(const Key &key, const QString &stored);
+
+// Uses a value that came from `key`'s stored text: a run-time error that
+// the use raises (a negative timer interval, a colour out of range) names
+// the key and the text, as a failed conversion does.
+void useSetting(const Key &key, const QString &stored, const std::function<void()> &use);
 
 // Writes in the key's stored form.
 void writeText(const Key &key, const QString &value);

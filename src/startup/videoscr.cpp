@@ -40,8 +40,8 @@ std::int32_t handleAfterSwitch(const QString &arguments)
     return std::int32_t(v);
 }
 
-Decision decide(const QString &arguments, const DisplayModes &modes, const QString &screenSizeText,
-                const std::function<bool()> &noMainFormWindow)
+Decision decide(const QString &arguments, const std::function<DisplayModes()> &readModes,
+                const QString &screenSizeText, const std::function<bool()> &noMainFormWindow)
 {
     Decision d;
     const QString sw = switchOf(arguments);
@@ -50,6 +50,7 @@ Decision decide(const QString &arguments, const DisplayModes &modes, const QStri
     } else if (sw == u"/S") {
         if (!noMainFormWindow())
             return d;
+        const DisplayModes modes = readModes();
         if (!modes.VideoPref)
             return d;
         d.action = Action::PlaybackScreen;
@@ -92,11 +93,10 @@ void notAvailable(const char *what)
 
 void Main(const QString &arguments, const Openers &openers)
 {
-    const DisplayModes modes = readDisplayModes();
     const QString sizeText = ScreenSizeText();
     StoreTwipsPerPixel();
 
-    const Decision d = decide(arguments, modes, sizeText,
+    const Decision d = decide(arguments, readDisplayModes, sizeText,
                               [] { return NoWindowWithCaption(MainFormCaption); });
     if (d.setsPreviewHwnd)
         module().PreviewHwnd = d.previewHwnd;

@@ -47,9 +47,11 @@ QString switchOf(const QString &arguments);
 // integer; no number, or one outside the 32-bit range, gives 0.
 std::int32_t handleAfterSwitch(const QString &arguments);
 
-// Decides what a start opens. `noMainFormWindow` is asked only for "/S".
-Decision decide(const QString &arguments, const DisplayModes &modes, const QString &screenSizeText,
-                const std::function<bool()> &noMainFormWindow);
+// Decides what a start opens. Only "/S" asks `noMainFormWindow`, and only
+// when that gives true does it read the display modes: a mode that does not
+// convert stops the screen saver, never the configuration or the preview.
+Decision decide(const QString &arguments, const std::function<DisplayModes()> &readModes,
+                const QString &screenSizeText, const std::function<bool()> &noMainFormWindow);
 
 // What Main can open; an empty entry is a window this build does not have.
 struct Openers
@@ -60,8 +62,8 @@ struct Openers
     std::function<void()> preview;
 };
 
-// The entry routine: reads the display modes, works out the screen size,
-// dispatches on the switch and opens exactly one thing, then returns.
+// The entry routine: works out the screen size, dispatches on the switch
+// (reading the display modes for "/S") and opens exactly one thing, then returns.
 // `arguments` are the command-line arguments joined by blanks.
 void Main(const QString &arguments, const Openers &openers);
 

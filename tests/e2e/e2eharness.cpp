@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QThread>
 
@@ -207,48 +208,106 @@ QString XServer::windowTitle(unsigned long window) const
     return title;
 }
 
-QRect XServer::windowGeometry(const QString &title) const
+QRect XServer::windowGeometry(unsigned long window) const
 {
     Display *d = XOpenDisplay(m_display.toLocal8Bit().constData());
     if (!d)
         return {};
     auto previous = XSetErrorHandler(ignoreErrors);
-    QRect geometry;
-    const Window root = DefaultRootWindow(d);
-    XWindowAttributes attributes;
-    int x = 0, y = 0;
-    Window child = 0;
-    if (const Window w = search(d, root, title, 3);
-        w && XGetWindowAttributes(d, w, &attributes) && XTranslateCoordinates(d, w, root, 0, 0, &x, &y, &child))
-        geometry = QRect(x, y, attributes.width, attributes.height);
+    XWindowAttributes a;
+    QRect rect;
+    if (window && XGetWindowAttributes(d, window, &a)) {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+        rect = QRect(x, y, a.width, a.height);
+    }
     XSync(d, False);
     XSetErrorHandler(previous);
     XCloseDisplay(d);
-    return geometry;
+    return rect;
+}
+
+QRect XServer::windowGeometry(const QString &title) const
+{
+    return windowGeometry(findWindow(title));
+}
+
+bool XServer::isViewable(unsigned long window) const
+{
+    Display *d = XOpenDisplay(m_display.toLocal8Bit().constData());
+    if (!d)
+        return false;
+    auto previous = XSetErrorHandler(ignoreErrors);
+    XWindowAttributes a;
+    const bool viewable = window && XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable;
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(d);
+    return viewable;
+}
+
+unsigned long XServer::waitUntilViewable(const QString &title) const
+{
+    // A window is found by its title as soon as it exists, which can be
+    // before the server maps it; until then it takes neither focus nor clicks.
+    QDeadlineTimer deadline(ViewableTimeoutMs);
+    for (;;) {
+        if (const unsigned long window = findWindow(title); window && isViewable(window))
+            return window;
+        if (deadline.hasExpired())
+            return 0;
+        QThread::msleep(50);
+    }
+}
+
+bool XServer::focus(const QString &title) const
+{
+    // Focus can still fail on a window that is being mapped or replaced
+    // under load: look the window up again and try once more, briefly.
+    QDeadlineTimer deadline(ViewableTimeoutMs);
+    for (;;) {
+        const unsigned long window = waitUntilViewable(title);
+        if (window && xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)}))
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
 }
 
 bool XServer::typeInto(const QString &title, const QString &text) const
 {
-    const unsigned long window = findWindow(title);
-    return window && xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)})
-        && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    return focus(title) && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
 }
 
 bool XServer::keyInto(const QString &title, const QString &key) const
 {
-    const unsigned long window = findWindow(title);
-    return window && xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)})
-        && xdotool({QStringLiteral("key"), key});
+    return focus(title) && xdotool({QStringLiteral("key"), key});
 }
 
 bool XServer::clickIn(const QString &title, QPoint at, int button) const
 {
-    const QRect geometry = windowGeometry(title);
+    const QRect geometry = windowGeometry(waitUntilViewable(title));
     if (!QRect(QPoint(0, 0), geometry.size()).contains(at))
         return false;
     const QPoint onScreen = geometry.topLeft() + at;
     return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(onScreen.x()),
                     QString::number(onScreen.y()), QStringLiteral("click"), QString::number(button)});
+}
+
+bool XServer::loadResources(const QString &resources) const
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xrdb"), {QStringLiteral("-merge")});
+    if (!p.waitForStarted(5000))
+        return false;
+    p.write(resources.toLocal8Bit() + '\n');
+    p.closeWriteChannel();
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 unsigned long XServer::createWindow(const QString &title)
@@ -263,6 +322,40 @@ unsigned long XServer::createWindow(const QString &title)
     XMapWindow(d, w);
     XSync(d, False);
     return w;
+}
+
+MapWatch::MapWatch(const XServer &server)
+{
+    Display *d = XOpenDisplay(server.display().toLocal8Bit().constData());
+    if (!d)
+        return;
+    m_display = d;
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XSync(d, False);
+}
+
+MapWatch::~MapWatch()
+{
+    if (m_display)
+        XCloseDisplay(static_cast<Display *>(m_display));
+}
+
+QStringList MapWatch::mapped()
+{
+    auto *d = static_cast<Display *>(m_display);
+    if (!d)
+        return {QStringLiteral("(no connection to the X server)")};
+    auto previous = XSetErrorHandler(ignoreErrors);
+    XSync(d, False);
+    while (XPending(d)) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type == MapNotify)
+            m_mapped << titleOf(d, e.xmap.window);
+    }
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    return m_mapped;
 }
 
 ProgramRun::ProgramRun(XServer &server)
@@ -311,6 +404,20 @@ bool ProgramRun::hasSetting(const QString &key, const QString &section) const
 {
     QSettings s(settingsFile(), QSettings::IniFormat);
     return s.contains(section + u'/' + key);
+}
+
+void ProgramRun::writeSettingsText(const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(settingsFile()).path());
+    QFile f(settingsFile());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(text);
+}
+
+QByteArray ProgramRun::settingsText() const
+{
+    QFile f(settingsFile());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void ProgramRun::setDesktopRegistryDword(const QString &name, quint32 value)
@@ -381,7 +488,10 @@ bool ProgramRun::waitForExit(int timeoutMs)
 
 bool ProgramRun::running() const
 {
-    return m_process && m_process->state() != QProcess::NotRunning;
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return false;
+    // Without an event loop QProcess learns of the end only when asked to wait.
+    return !m_process->waitForFinished(0);
 }
 
 int ProgramRun::exitCode() const

@@ -46,27 +46,56 @@ public:
     bool waitForNoWindow(const QString &title, int timeoutMs) const;
     // A window's title; empty when it has none or is gone.
     QString windowTitle(unsigned long window) const;
-    // Where the window of that title stands on the screen, and its size;
-    // empty when there is no such window.
+    // The place and size of a window on the screen, in device pixels; empty when none.
+    QRect windowGeometry(unsigned long window) const;
+    // The same for the window of that title.
     QRect windowGeometry(const QString &title) const;
 
-    // Focuses the window of that title, then types `text` into it, or
-    // presses `key` (an xdotool key name: "Return", "Escape"); false when
-    // there is no such window or xdotool failed.
+    // Focuses the window of that title once it is viewable, then types
+    // `text` into it, or presses `key` (an xdotool key name: "Return",
+    // "Escape"); false when no such window became viewable and took the
+    // focus within a few seconds, or xdotool failed.
     bool typeInto(const QString &title, const QString &text) const;
     bool keyInto(const QString &title, const QString &key) const;
-    // Clicks `button` at `at`, a point inside the window of that title;
-    // false when the point lies outside it.
+    // Clicks `button` at `at`, a point inside the window of that title,
+    // once it is viewable; false when the point lies outside it.
     bool clickIn(const QString &title, QPoint at, int button = 1) const;
+
+    // Loads X resources into the server as a desktop does at login ("Xft.dpi: 120").
+    bool loadResources(const QString &resources) const;
 
     // Creates a plain mapped window with that title (another program's window).
     unsigned long createWindow(const QString &title);
 
 private:
+    static constexpr int ViewableTimeoutMs = 5000;
+    bool isViewable(unsigned long window) const;
+    // The window of that title once the server shows it; 0 when it did not in time.
+    unsigned long waitUntilViewable(const QString &title) const;
+    bool focus(const QString &title) const;
+
     QSize m_size;
     QString m_display;
     std::unique_ptr<QProcess> m_process;
     void *m_ownDisplay = nullptr; // keeps windows made by createWindow alive
+};
+
+// Notes every window mapped on a server's screen from its making on, so that
+// a window shown only for a moment is seen too.
+class MapWatch
+{
+public:
+    explicit MapWatch(const XServer &server);
+    ~MapWatch();
+    MapWatch(const MapWatch &) = delete;
+    MapWatch &operator=(const MapWatch &) = delete;
+
+    // The windows mapped so far, by title ("" for a window without one).
+    QStringList mapped();
+
+private:
+    void *m_display = nullptr;
+    QStringList m_mapped;
 };
 
 // One run of the program, with its own configuration and data folders.
@@ -84,6 +113,9 @@ public:
     void setSetting(const QString &key, const QString &value, const QString &section = settings::Section);
     QString setting(const QString &key, const QString &section = settings::Section) const;
     bool hasSetting(const QString &key, const QString &section = settings::Section) const;
+    // The settings file byte for byte, as a person writes it with an editor.
+    void writeSettingsText(const QByteArray &text);
+    QByteArray settingsText() const;
     // A DWORD of the host registry under HKEY_CURRENT_USER\Control Panel\Desktop.
     void setDesktopRegistryDword(const QString &name, quint32 value);
 
@@ -98,6 +130,7 @@ public:
 
     bool start(const QStringList &arguments);
     bool waitForExit(int timeoutMs);
+    // Whether the program still runs now (its end is noticed at once).
     bool running() const;
     int exitCode() const;
     QString standardError() const;

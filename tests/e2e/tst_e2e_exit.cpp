@@ -91,7 +91,7 @@ private slots:
         QFETCH(QString, mode);
         auto run = startScreen(mode);
         QVERIFY(run);
-        for (const char *key : {"Shift_L", "Control_L", "Left", "F5"})
+        for (const char *key : {"Shift_L", "Control_L", "Left", "F5", "Delete"})
             QVERIFY(xdo({"key", key}));
         QThread::msleep(700);
         QVERIFY2(run->running(), "a key without a character ended the screen saver");

@@ -1,5 +1,7 @@
 #include "e2eharness.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 
@@ -68,19 +70,38 @@ private slots:
         run.setSetting(QStringLiteral("VideoFile"), m_green);
         run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
         QVERIFY(run.start({QStringLiteral("/S")}));
-        const QRect first = waitForBox(server, Green, 15000);
-        QVERIFY2(first.isValid(), "no video window");
+        QVERIFY2(waitForBox(server, Green, 15000).isValid(), "no video window");
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 firstFrom = clock.elapsed();
+        const QImage firstShot = server.screenshot();
+        const qint64 firstTo = clock.elapsed();
+        const QRect first = boxOf(firstShot, Green);
         server.saveScreenshot(QStringLiteral("floating-start"));
         QCOMPARE(first.size(), QSize(320, 240)); // the clip's own size
         // It started at 0, 0: still on its first leg, left is twice top.
         QVERIFY2(first.top() < 150 && std::abs(first.left() - 2 * first.top()) <= 4,
                  qPrintable(QStringLiteral("at %1,%2").arg(first.left()).arg(first.top())));
-        QThread::msleep(1000);
-        const QRect later = boxOf(server.screenshot(), Green);
+        QThread::msleep(2000);
+        const qint64 laterFrom = clock.elapsed();
+        const QImage laterShot = server.screenshot();
+        const qint64 laterTo = clock.elapsed();
+        const QRect later = boxOf(laterShot, Green);
         const int dx = later.left() - first.left();
         const int dy = later.top() - first.top();
-        QVERIFY2(dy > 5 && std::abs(dx - 2 * dy) <= 4,
-                 qPrintable(QStringLiteral("moved by %1,%2").arg(dx).arg(dy)));
+        // One tick each 50 ms moves 2 across and 1 down. A timer never ticks
+        // early, so at most one tick more than the longest time between the
+        // shots allows. A busy machine (two cores, shared with builds) may
+        // drop ticks that come later than a whole interval: half of them
+        // lost still counts as moving at this speed; 100 ms would not pass.
+        const int mostTicks = int((laterTo - firstFrom) / 50) + 1;
+        const int fewestTicks = int((laterFrom - firstTo) / 50) / 2;
+        QVERIFY2(dy >= fewestTicks && dy <= mostTicks && std::abs(dx - 2 * dy) <= 4,
+                 qPrintable(QStringLiteral("moved by %1,%2 in %3 to %4 ms")
+                                .arg(dx)
+                                .arg(dy)
+                                .arg(laterFrom - firstTo)
+                                .arg(laterTo - firstFrom)));
         run.kill();
     }
 
@@ -156,15 +177,42 @@ private slots:
         QVERIFY(run.start({QStringLiteral("/S")}));
         const QRect first = waitForBox(server, Green, 15000);
         QVERIFY(first.isValid());
+        QElapsedTimer clock;
+        clock.start();
         QCOMPARE(first.topLeft(), QPoint(200, 100));
-        QThread::msleep(500);
-        QCOMPARE(boxOf(server.screenshot(), Green).topLeft(), QPoint(200, 100));
-        // After the clip's end and half a second the window stands somewhere else.
-        QTRY_VERIFY_WITH_TIMEOUT(boxOf(server.screenshot(), Green).isValid()
-                                     && boxOf(server.screenshot(), Green).topLeft() != QPoint(200, 100),
-                                 6000);
-        const QRect jumped = boxOf(server.screenshot(), Green);
-        QVERIFY(QRect(0, 0, 1024, 768).contains(jumped));
+
+        // Each place the window stands, and when it was first seen there. A
+        // jump sets top, then left, so one shot may catch the top alone moved.
+        QList<QPoint> places{first.topLeft()};
+        QList<qint64> arrivals{0};
+        while (places.size() < 3 && clock.elapsed() < 12000) {
+            QThread::msleep(20);
+            const QRect box = boxOf(server.screenshot(), Green);
+            // A shot taken while the screen is being redrawn may show both places.
+            if (box.size() != QSize(320, 240) || box.topLeft() == places.last())
+                continue;
+            const QPoint from = places.last();
+            const QPoint at = box.topLeft();
+            if (at.x() == from.x()) // top set, left not yet
+                continue;
+            places << at;
+            arrivals << clock.elapsed();
+        }
+        QVERIFY2(places.size() == 3, qPrintable(QStringLiteral("stood at %1 places").arg(places.size())));
+        for (int i = 1; i < places.size(); ++i) {
+            const QPoint &p = places[i];
+            // Anywhere inside the form, the whole window visible.
+            QVERIFY2(QRect(0, 0, 1024 - 320 + 1, 768 - 240 + 1).contains(p),
+                     qPrintable(QStringLiteral("jumped to %1,%2").arg(p.x()).arg(p.y())));
+            // Not a glide: a leap, after the window stood for the clip of 2 s
+            // and half a second more. The first stay may have begun before
+            // the window was first seen.
+            QVERIFY2((p - places[i - 1]).manhattanLength() > 8,
+                     qPrintable(QStringLiteral("moved only to %1,%2").arg(p.x()).arg(p.y())));
+            const qint64 stood = arrivals[i] - arrivals[i - 1];
+            QVERIFY2(stood >= (i == 1 ? 1500 : 2300),
+                     qPrintable(QStringLiteral("left a place after %1 ms").arg(stood)));
+        }
         run.kill();
     }
 
@@ -195,16 +243,40 @@ private slots:
         QVERIFY(run.start({QStringLiteral("/S")}));
         QVERIFY(waitForBox(server, Green, 15000).isValid());
         QThread::msleep(2600);
-        const QImage shot = server.screenshot();
-        server.saveScreenshot(QStringLiteral("floating-trails-") + trails);
-        const QRect movie = boxOf(shot, Green);
-        const QRect trail = boxOf(shot, Red);
         if (expectTrail) {
+            const QImage shot = server.screenshot();
+            server.saveScreenshot(QStringLiteral("floating-trails-") + trails);
+            const QRect movie = boxOf(shot, Green);
+            const QRect trail = boxOf(shot, Red);
             QVERIFY2(trail.isValid(), "no red trail");
             // The trail lies along the path: above and to the left of the window.
             QVERIFY(trail.top() < movie.top() && trail.left() < movie.left());
         } else {
-            QVERIFY2(!trail.isValid(), "a red trail with trails off");
+            // Without trails the background is black, and where the window
+            // has just been the gradient shows again: the strip left of the
+            // window has the colour of its band further right. A dark
+            // gradient would hide a black strip, so wait for a bright one.
+            QImage shot;
+            QRect movie;
+            int y = 0;
+            QRgb band = 0;
+            QDeadlineTimer deadline(10000);
+            do {
+                shot = server.screenshot();
+                movie = boxOf(shot, Green);
+                y = movie.top() + movie.height() / 2;
+                band = movie.isValid() ? shot.pixel(1020, y) : 0;
+            } while (!deadline.hasExpired() && (!movie.isValid() || near(band, qRgb(0, 0, 0), 40)));
+            server.saveScreenshot(QStringLiteral("floating-trails-") + trails);
+            QVERIFY2(movie.isValid() && movie.left() > 10 && !near(band, qRgb(0, 0, 0), 40),
+                     "no bright gradient beside the window");
+            for (int x = movie.left() - 8; x < movie.left(); ++x)
+                QVERIFY2(near(shot.pixel(x, y), band, 8),
+                         qPrintable(QStringLiteral("a trail at %1,%2: %3 where the band is %4")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(shot.pixel(x, y), 6, 16)
+                                        .arg(band, 6, 16)));
         }
         run.kill();
     }

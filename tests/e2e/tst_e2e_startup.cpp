@@ -37,10 +37,12 @@ private slots:
         ProgramRun run(*m_server);
         if (!videoPref.isEmpty())
             run.setSetting(QStringLiteral("VideoPref"), videoPref);
+        MapWatch watch(*m_server);
         QVERIFY(run.start(arguments));
         QVERIFY2(run.waitForExit(15000), "the program did not end");
         QCOMPARE(run.exitCode(), 0);
-        QVERIFY(!m_server->findWindow(QStringLiteral("Screen Saver Main Form")));
+        // Not even for a moment.
+        QCOMPARE(watch.mapped(), QStringList());
     }
 
     void secondScreenSaverEndsAtOnce()
@@ -69,6 +71,39 @@ private slots:
         // Nothing was written while failing.
         QCOMPARE(run.setting(QStringLiteral("OneFourthScreenDisplayMode")), QStringLiteral("maybe"));
         QVERIFY(!run.hasSetting(QStringLiteral("SystemSoundMutePreference")));
+    }
+
+    // The configuration, the preview and "/A" do not use the display modes,
+    // so one that cannot be read must not lock them out.
+    void unreadableDisplayModeLeavesTheOtherSwitchesAlone_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("/C") << QStringList{"/C"} << QString();
+        QTest::newRow("no switch") << QStringList() << QString();
+        QTest::newRow("/P") << QStringList{"/P", "0"} << QString();
+        QTest::newRow("/A") << QStringList{"/A", "1234"} << QStringLiteral("Quorlix Software Video Screensaver");
+    }
+    void unreadableDisplayModeLeavesTheOtherSwitchesAlone()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, box);
+        ProgramRun run(*m_server);
+        run.setSetting(QStringLiteral("SmallMovingFramesMode"), QStringLiteral("sometimes"));
+        MapWatch watch(*m_server);
+        QVERIFY(run.start(arguments));
+        if (!box.isEmpty()) {
+            QVERIFY2(m_server->waitForWindow(box, 15000), "the switch's own box did not appear");
+            QVERIFY(m_server->keyInto(box, QStringLiteral("Return")));
+        }
+        // A window of this switch may stay open (the launcher); an error box may not.
+        const bool ended = run.waitForExit(5000);
+        const QStringList shown = watch.mapped();
+        run.kill();
+        QVERIFY2(!shown.contains(QStringLiteral("SCRNSAVE:Quorlix Video Screensaver")),
+                 "the unreadable display mode stopped a switch that does not use it");
+        if (ended)
+            QCOMPARE(run.exitCode(), 0);
     }
 
     void passwordSwitchExplainsAndEnds()

@@ -1,8 +1,13 @@
 #include "e2eharness.h"
 
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 #include <QThread>
+
+#include <unistd.h>
 
 using namespace e2e;
 
@@ -106,6 +111,48 @@ private slots:
         QCOMPARE(run.exitCode(), 0);
     }
 
+    // Desktops that scale: KDE and GNOME set Xft.dpi 120 for 125 %, and a
+    // user may set Qt's own factor. The screen is still 1280 x 1024 device
+    // pixels, a size the stationary screen knows.
+    void scaledDesktopKeepsDevicePixels_data()
+    {
+        QTest::addColumn<QString>("scaleFactor");
+        QTest::addColumn<QString>("resources");
+        QTest::newRow("QT_SCALE_FACTOR 1.25") << "1.25" << "";
+        QTest::newRow("Xft.dpi 120") << "" << "Xft.dpi: 120";
+    }
+    void scaledDesktopKeepsDevicePixels()
+    {
+        QFETCH(QString, scaleFactor);
+        QFETCH(QString, resources);
+        XServer server(QSize(1280, 1024));
+        QVERIFY(server.start());
+        if (!resources.isEmpty())
+            QVERIFY2(server.loadResources(resources), "xrdb did not load the resources");
+        ProgramRun run(server);
+        stationary(run);
+        run.setSetting(QStringLiteral("VideoFile"), m_red);
+        run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
+        run.setSetting(QStringLiteral("BackDropColor"), QStringLiteral("65280")); // green
+        if (!scaleFactor.isEmpty())
+            run.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), scaleFactor);
+        QVERIFY(run.start({QStringLiteral("/S")}));
+        QVERIFY2(server.waitForWindow(MainForm, 15000), "no stationary screen on a scaled desktop");
+        QCOMPARE(server.windowGeometry(server.findWindow(MainForm)), QRect(0, 0, 1280, 1024));
+        // The video at the offset for 1280 x 1024, twice the clip's size.
+        const int offset = 338;
+        QVERIFY2(waitForPixel(server, offset + 2, offset + 2, Red, 15000), "the video did not appear at its place");
+        server.saveScreenshot(QStringLiteral("stationary-scaled-") + (scaleFactor.isEmpty() ? QStringLiteral("xft") : scaleFactor));
+        QVERIFY(near(server.pixel(offset + 637, offset + 477), Red));
+        QVERIFY(near(server.pixel(offset - 2, offset - 2), Green));
+        QVERIFY(near(server.pixel(offset + 642, offset + 100), Green));
+        QVERIFY(near(server.pixel(offset + 100, offset + 482), Green));
+        QVERIFY(near(server.pixel(1279, 1023), Green));
+        QVERIFY(server.xdotool({QStringLiteral("key"), QStringLiteral("a")}));
+        QVERIFY2(run.waitForExit(10000), "a key did not end the screen saver");
+        QCOMPARE(run.exitCode(), 0);
+    }
+
     void gradientAfterOneInterval()
     {
         XServer server(QSize(1024, 768));
@@ -167,6 +214,32 @@ private slots:
         QCOMPARE(clipsSeen(server, 4, 15000), QStringList({"green", "blue", "red", "green"}));
     }
 
+    // A clip whose name holds the byte e9 (written under a Latin-1 locale),
+    // listed in the playlist file by its bytes: it plays.
+    void playlistEntryWhoseNameIsNotUtf8Plays()
+    {
+        const QByteArray clip = QFile::encodeName(m_clips.folder()) + "/rouge\xe9.mpg";
+        QCOMPARE(::link(QFile::encodeName(m_red).constData(), clip.constData()), 0);
+        // Qt's own removal of the folder cannot see this name.
+        const auto remove = qScopeGuard([&] { ::unlink(clip.constData()); });
+        XServer server(QSize(640, 480));
+        QVERIFY(server.start());
+        ProgramRun run(server);
+        stationary(run);
+        run.setSetting(QStringLiteral("PlaySingleFile"), QStringLiteral("False"));
+        run.setSetting(QStringLiteral("VideoFile"), QStringLiteral("/nowhere/first.mpg"));
+        run.setSetting(QStringLiteral("GradOn"), QStringLiteral("0"));
+        const QString folder = run.dataHome() + QStringLiteral("/quorlix");
+        QVERIFY(QDir().mkpath(folder));
+        QFile playlist(folder + QStringLiteral("/quorlix10150.ini"));
+        QVERIFY(playlist.open(QIODevice::WriteOnly));
+        QVERIFY(playlist.write("1000\r\n 1 \r\n" + clip + "\r\n") > 0);
+        playlist.close();
+        QVERIFY(run.start({QStringLiteral("/S")}));
+        QVERIFY2(waitForPixel(server, 320, 240, Red, 15000), "the clip did not play");
+        run.kill();
+    }
+
     void missingPlaylistEntryStaysBlackUntilInput()
     {
         XServer server(QSize(640, 480));
@@ -187,17 +260,30 @@ private slots:
         QCOMPARE(run.exitCode(), 0);
     }
 
+    void noVideoShowsTheMessageAndEnds_data()
+    {
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("stationary") << false;
+        QTest::newRow("full screen") << true;
+    }
     void noVideoShowsTheMessageAndEnds()
     {
+        QFETCH(bool, fullScreen);
         XServer server(QSize(1024, 768));
         QVERIFY(server.start());
         ProgramRun run(server);
         stationary(run);
+        if (fullScreen)
+            run.setSetting(QStringLiteral("AbsoluteFullScreenDisplayMode"), QStringLiteral("True"));
         run.setSetting(QStringLiteral("VideoFile"), QString());
         QVERIFY(run.start({QStringLiteral("/S")}));
         const QString title = QStringLiteral("Quorlix Software Video Screensaver");
         QVERIFY2(server.waitForWindow(title, 15000), "no message box");
-        server.saveScreenshot(QStringLiteral("stationary-no-video"));
+        // The message waits for the user.
+        QThread::msleep(1500);
+        server.saveScreenshot(fullScreen ? QStringLiteral("fullscreen-no-video") : QStringLiteral("stationary-no-video"));
+        QVERIFY2(server.findWindow(title), "the message went away by itself");
+        QVERIFY(run.running());
         QVERIFY(!server.findWindow(MainForm));
         QVERIFY(server.keyInto(title, QStringLiteral("Return")));
         QVERIFY(run.waitForExit(10000));
@@ -219,6 +305,31 @@ private slots:
         QVERIFY(run.waitForExit(10000));
         QVERIFY(run.exitCode() != 0);
         QVERIFY(!run.hasSetting(QStringLiteral("SystemSoundMutePreference")));
+    }
+
+    // A path typed into the settings file with an editor plays as typed,
+    // ";" and blank included, and the person's comment stays.
+    void videoFileTypedByHandPlays()
+    {
+        const QString clip = m_clips.solid(QStringLiteral("Tom; Jerry.mpg"), QStringLiteral("blue"), 2);
+        QVERIFY2(!clip.isEmpty(), qPrintable(m_clips.error()));
+        XServer server(QSize(640, 480));
+        QVERIFY(server.start());
+        ProgramRun run(server);
+        const QByteArray text = "; typed by hand\n"
+                                "[" + settings::Section.toUtf8() + "]\n"
+                                "SmallMovingFramesMode=False\n"
+                                "VideoFile=" + clip.toUtf8() + "\n"
+                                "GradOn=0\n";
+        run.writeSettingsText(text);
+        QVERIFY(run.start({QStringLiteral("/S")}));
+        QVERIFY2(waitForPixel(server, 320, 240, Blue, 15000), "the clip named by hand did not play");
+        server.saveScreenshot(QStringLiteral("stationary-hand-typed-path"));
+        QVERIFY(server.xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        QVERIFY(run.waitForExit(10000));
+        QCOMPARE(run.exitCode(), 0);
+        // What the run stored came after the lines it found.
+        QVERIFY2(run.settingsText().startsWith(text), run.settingsText().constData());
     }
 
     void secondStartEndsAndTheFirstGoesOn()

@@ -19,6 +19,7 @@ private slots:
     void missingFolderIsPathNotFound();
     void clickHighlightsDoubleClickOpens();
     void enterOpensTheHighlightedEntry();
+    void linksToFoldersAreListedAndOpen();
     void removedFolderFallsBackToNearestParent();
     void removedFolderNoticedWithoutAsking();
     void drives();
@@ -77,14 +78,15 @@ void TestDirListBox::showsParentsOpenFolderAndSubfolders()
 
     QStringList expected{QStringLiteral("/")};
     expected += m_root.mid(1).split(u'/');
-    expected += QStringList{"top", "A", "b", "c"};
-    // Hidden folders, links to folders and files are not listed.
+    expected += QStringList{"top", "A", "b", "c", "link"};
+    // Hidden folders and files are not listed; a link to a folder is.
     QCOMPARE(entryTexts(box), expected);
 
-    QCOMPARE(box.subfolderCount(), 3);
+    QCOMPARE(box.subfolderCount(), 4);
     QCOMPARE(box.subfolderPath(0), top + QStringLiteral("/A"));
     QCOMPARE(box.subfolderPath(2), top + QStringLiteral("/c"));
-    QCOMPARE(box.subfolderPath(3), QString());
+    QCOMPARE(box.subfolderPath(3), top + QStringLiteral("/link"));
+    QCOMPARE(box.subfolderPath(4), QString());
     // The open folder is the highlighted entry.
     QCOMPARE(box.currentRow(), rowOf(box, QStringLiteral("top")));
     QCOMPARE(box.highlightedPath(), top);
@@ -171,6 +173,39 @@ void TestDirListBox::enterOpensTheHighlightedEntry()
     QCOMPARE(box.path(), m_root + QStringLiteral("/top/A"));
 }
 
+// A folder such as ~/Videos may be a link to another disk: it is listed and
+// opens by double-click, and the list keeps the path through the link.
+void TestDirListBox::linksToFoldersAreListedAndOpen()
+{
+    QVERIFY(QDir(m_root).mkpath(QStringLiteral("disk/Films/Summer")));
+    QVERIFY(QDir(m_root).mkpath(QStringLiteral("home")));
+    QVERIFY(QFile::link(m_root + QStringLiteral("/disk/Films"), m_root + QStringLiteral("/home/Videos")));
+    // Links that lead to no folder are not folders.
+    QVERIFY(QFile::link(m_root + QStringLiteral("/nowhere"), m_root + QStringLiteral("/home/Broken")));
+    QVERIFY(QFile::link(m_root + QStringLiteral("/top/file"), m_root + QStringLiteral("/home/ToAFile")));
+
+    DirListBox box;
+    box.resize(300, 400);
+    box.setPath(m_root + QStringLiteral("/home"));
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QCOMPARE(box.subfolderCount(), 1);
+    const QString videos = m_root + QStringLiteral("/home/Videos");
+    QCOMPARE(box.subfolderPath(0), videos);
+
+    QSignalSpy changes(&box, &DirListBox::change);
+    const int row = rowOf(box, QStringLiteral("Videos"));
+    QVERIFY(row >= 0);
+    const QPoint entry = box.visualItemRect(box.item(row)).center();
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, entry);
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, entry);
+    QCOMPARE(box.path(), videos);
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(box.subfolderCount(), 1);
+    QCOMPARE(box.subfolderPath(0), videos + QStringLiteral("/Summer"));
+    QCOMPARE(box.item(box.currentRow())->text(), QStringLiteral("Videos"));
+}
+
 void TestDirListBox::removedFolderFallsBackToNearestParent()
 {
     DirListBox box;
@@ -180,7 +215,7 @@ void TestDirListBox::removedFolderFallsBackToNearestParent()
     box.refresh();
     QCOMPARE(box.path(), m_root + QStringLiteral("/top"));
     QVERIFY(changes.count() >= 1);
-    QCOMPARE(box.subfolderCount(), 2);
+    QCOMPARE(box.subfolderCount(), 3);
 }
 
 void TestDirListBox::removedFolderNoticedWithoutAsking()

@@ -23,7 +23,10 @@ TestClips::TestClips()
         && m_clips.ffmpeg({"-f", "lavfi", "-i", colour.arg("yellow", "320x120", "1"), "-c:v", "mpeg1video", wideYellow()})
         && m_clips.ffmpeg({"-f", "lavfi", "-i", sine.arg(1), "-c:a", "mp2", "-f", "mpeg", audioOnly()})
         && m_clips.ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240", "-frames:v", "1", "-f", "image2", "-c:v", "mjpeg",
-                           stillPicture()});
+                           stillPicture()})
+        && !m_clips.turned(turnedName(90), 90).isEmpty()
+        && !m_clips.turned(turnedName(180), 180).isEmpty()
+        && !m_clips.turned(turnedName(270), 270).isEmpty();
     if (!m_ok) {
         m_error = m_clips.error();
         return;

@@ -22,6 +22,9 @@ public:
     QString shortClip() const { return path("short.mpg"); }
     // 320x120 yellow, for the picture's aspect inside a window.
     QString wideYellow() const { return path("wide.mpg"); }
+    // Red over blue once turned `clockwise` 90, 180 or 270 degrees as the
+    // file asks (testkit::Clips::turned).
+    QString turned(int clockwise) const { return m_clips.path(turnedName(clockwise)); }
 
     // Inputs a player must refuse quietly.
     QString missing() const { return path("missing.mpg"); }
@@ -37,6 +40,7 @@ public:
 
 private:
     QString path(const char *name) const { return m_clips.path(QString::fromLatin1(name)); }
+    static QString turnedName(int clockwise) { return QStringLiteral("turned%1.mp4").arg(clockwise); }
 
     testkit::Clips m_clips;
     bool m_ok = false;

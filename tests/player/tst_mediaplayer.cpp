@@ -172,6 +172,80 @@ private slots:
         QVERIFY(near(image.pixelColor(2, 192), Qt::yellow));
     }
 
+    void turnedClipPlaysUpright_data()
+    {
+        using PS = MediaPlayer::PictureSize;
+        QTest::addColumn<int>("clockwise");
+        QTest::addColumn<PS>("size");
+        QTest::addColumn<QSize>("expected");
+        QTest::addColumn<QRect>("picture"); // where the picture lies in the window
+        QTest::newRow("90, clip's size") << 90 << PS::ClipSize << QSize(240, 320) << QRect(0, 0, 240, 320);
+        QTest::newRow("180, clip's size") << 180 << PS::ClipSize << QSize(320, 240) << QRect(0, 0, 320, 240);
+        QTest::newRow("270, clip's size") << 270 << PS::ClipSize << QSize(240, 320) << QRect(0, 0, 240, 320);
+        QTest::newRow("90, twice the clip's size") << 90 << PS::DoubleClipSize << QSize(480, 640)
+                                                   << QRect(0, 0, 480, 640);
+        // 240x320 scaled to the window's height: 288x384, in the middle.
+        QTest::newRow("270, one fourth of the screen") << 270 << PS::OneFourthScreen << QSize(512, 384)
+                                                       << QRect(112, 0, 288, 384);
+        QTest::newRow("90, full screen") << 90 << PS::FullScreen << QSize(1024, 768) << QRect(224, 0, 576, 768);
+    }
+
+    void turnedClipPlaysUpright()
+    {
+        // Portrait clips from phones are stored on their side with a turn to apply.
+        QFETCH(int, clockwise);
+        QFETCH(MediaPlayer::PictureSize, size);
+        QFETCH(QSize, expected);
+        QFETCH(QRect, picture);
+        Setup s(size);
+        QSignalSpy sized(s.player, &MediaPlayer::pictureSized);
+        s.player->setFileName(m_clips->turned(clockwise));
+        QVERIFY(sized.wait(5000));
+        QCOMPARE(sized.first().first().toSize(), expected);
+        QCOMPARE(s.player->size(), expected);
+        QWidget *shown = s.player->fullScreenWindow() ? s.player->fullScreenWindow() : s.player;
+        const QPoint top(picture.center().x(), picture.top() + picture.height() / 4);
+        const QPoint bottom(picture.center().x(), picture.top() + picture.height() * 3 / 4);
+        QTRY_VERIFY_WITH_TIMEOUT(near(shown->grab().toImage().pixelColor(top), Qt::red), 5000);
+        const QImage image = shown->grab().toImage();
+        QVERIFY(near(image.pixelColor(bottom), Qt::blue));
+        // Red over blue right across, up to the picture's sides.
+        QVERIFY(near(image.pixelColor(picture.left() + 3, top.y()), Qt::red));
+        QVERIFY(near(image.pixelColor(picture.right() - 3, bottom.y()), Qt::blue));
+        if (picture.left() > 0) {
+            QVERIFY(near(image.pixelColor(picture.left() - 4, top.y()), Qt::black));
+            QVERIFY(near(image.pixelColor(picture.right() + 4, bottom.y()), Qt::black));
+        }
+        QCOMPARE(sized.count(), 1);
+    }
+
+    void turnedAndPlainClipsInTurn()
+    {
+        // A playlist mixes them: each clip takes its own shape and way up.
+        struct Clip
+        {
+            QString path;
+            QSize size;
+            QColor bottom;
+        };
+        const QList<Clip> clips{{m_clips->turned(90), QSize(240, 320), Qt::blue},
+                                {m_clips->mpegRed(), QSize(320, 240), Qt::red},
+                                {m_clips->turned(270), QSize(240, 320), Qt::blue},
+                                {m_clips->turned(180), QSize(320, 240), Qt::blue}};
+        Setup s(MediaPlayer::PictureSize::ClipSize);
+        QSignalSpy sized(s.player, &MediaPlayer::pictureSized);
+        for (const Clip &clip : clips) {
+            s.player->setFileName(clip.path);
+            QVERIFY(sized.wait(5000));
+            QCOMPARE(sized.last().first().toSize(), clip.size);
+            const QPoint top(clip.size.width() / 2, clip.size.height() / 4);
+            const QPoint bottom(clip.size.width() / 2, clip.size.height() * 3 / 4);
+            QTRY_VERIFY_WITH_TIMEOUT(near(s.player->grab().toImage().pixelColor(top), Qt::red)
+                                         && near(s.player->grab().toImage().pixelColor(bottom), clip.bottom),
+                                     5000);
+        }
+    }
+
     void sizeGivenByTheOwnerAfterTheNameHolds_data()
     {
         using PS = MediaPlayer::PictureSize;
@@ -311,12 +385,17 @@ private slots:
         // A good clip plays first, so black means it was put away.
         s.player->setFileName(m_clips->mpegRed());
         QTRY_VERIFY_WITH_TIMEOUT(near(centre(s.player->grab().toImage()), Qt::red), 5000);
+        QSignalSpy failed(s.player, &MediaPlayer::clipFailed);
         s.player->setFileName(path);
         QCOMPARE(s.player->fileName(), path);
         QCOMPARE(s.player->property16(), 0.0);
+        // Said once, and never from inside the put.
+        QCOMPARE(failed.count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 5000);
         QTest::qWait(1200);
         QCOMPARE(s.player->property16(), 0.0);
         QCOMPARE(ends.count(), 0);
+        QCOMPARE(failed.count(), 1);
         QVERIFY(allBlack(s.player->grab().toImage()));
         s.player->run();
         QTest::qWait(300);
@@ -325,6 +404,19 @@ private slots:
         QSignalSpy clicks(s.player, &MediaPlayer::clicked);
         QTest::mouseClick(s.player, Qt::LeftButton, {}, QPoint(20, 20));
         QCOMPARE(clicks.count(), 1);
+    }
+
+    void failureOfAClipAlreadyReplacedIsNotSaid()
+    {
+        Setup s(MediaPlayer::PictureSize::ClipSize);
+        QSignalSpy failed(s.player, &MediaPlayer::clipFailed);
+        QSignalSpy sized(s.player, &MediaPlayer::pictureSized);
+        s.player->setFileName(m_clips->missing());
+        s.player->setFileName(m_clips->textFile());
+        s.player->setFileName(m_clips->mpegRed());
+        QVERIFY(sized.wait(5000));
+        QTest::qWait(500);
+        QCOMPARE(failed.count(), 0);
     }
 
     void clickRaisesClickOnlyForPressAndReleaseOverThePlayer()

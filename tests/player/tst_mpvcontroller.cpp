@@ -67,6 +67,45 @@ private slots:
         QCOMPARE(failed.count(), 0);
     }
 
+    void turnedClipShowsUprightFromItsFirstFrame_data()
+    {
+        QTest::addColumn<int>("clockwise");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("90") << 90 << QSize(240, 320);
+        QTest::newRow("180") << 180 << QSize(320, 240);
+        QTest::newRow("270") << 270 << QSize(240, 320);
+    }
+
+    void turnedClipShowsUprightFromItsFirstFrame()
+    {
+        QFETCH(int, clockwise);
+        QFETCH(QSize, shown);
+        MpvController controller;
+        controller.setTargetSize(shown);
+        QSignalSpy sized(&controller, &MpvController::videoSizeChanged);
+        QSignalSpy ends(&controller, &MpvController::endOfClip);
+        controller.open(m_clips->turned(clockwise));
+        // Every frame with a picture, from the first to the end, is red over blue.
+        int frames = 0;
+        QImage frame;
+        QDeadlineTimer deadline(5000);
+        while (ends.isEmpty() && !deadline.hasExpired()) {
+            if (controller.takeFrame(frame) && !allBlack(frame)) {
+                ++frames;
+                QCOMPARE(frame.size(), shown);
+                QVERIFY(near(frame.pixelColor(shown.width() / 2, shown.height() / 4), Qt::red));
+                QVERIFY(near(frame.pixelColor(shown.width() / 2, shown.height() * 3 / 4), Qt::blue));
+            }
+            QTest::qWait(5);
+        }
+        QCOMPARE(ends.count(), 1);
+        QVERIFY(frames > 0);
+        // One size, the shown one.
+        QCOMPARE(sized.count(), 1);
+        QCOMPARE(sized.first().first().toSize(), shown);
+        QCOMPARE(controller.videoSize(), shown);
+    }
+
     void frameFollowsTheTargetSize()
     {
         MpvController controller;
@@ -214,6 +253,7 @@ private slots:
         controller.open(m_clips->missing());
         controller.open(m_clips->mpegRed());
         controller.open(m_clips->randomBytes());
+        controller.open(m_clips->turned(90));
         controller.open(m_clips->wideYellow());
         QImage frame;
         QVERIFY(waitForFrame(controller, Qt::yellow, QSize(320, 240), frame));
@@ -233,6 +273,7 @@ private slots:
         QTest::newRow("while it plays") << "playing";
         QTest::newRow("standing after its end") << "ended";
         QTest::newRow("after a failure") << "failed";
+        QTest::newRow("while a turned clip opens") << "turning";
     }
 
     void destroyingLeavesNoThreadOrProcess()
@@ -248,6 +289,9 @@ private slots:
             if (state == "failed") {
                 controller.open(m_clips->textFile());
                 QVERIFY(failed.wait(5000));
+            } else if (state == "turning") {
+                // Its file may be waiting for the turn to be set.
+                controller.open(m_clips->turned(270));
             } else {
                 controller.open(state == "ended" ? m_clips->shortClip() : m_clips->mpegRed());
                 if (state == "playing")

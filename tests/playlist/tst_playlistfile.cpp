@@ -1,11 +1,17 @@
+#include "platform/core/filenamebytes.h"
 #include "playlist/playlistfile.h"
 #include "support/sandbox.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestPlaylistFile : public QObject
 {
@@ -27,6 +33,9 @@ private slots:
     void writesTheFileLayout_data();
     void writesTheFileLayout();
     void saveThenLoadGivesTheSameList();
+    void bytesThatAreNotUtf8ComeBackUnchanged_data();
+    void bytesThatAreNotUtf8ComeBackUnchanged();
+    void entryNamesARealFileWhoseNameIsNotUtf8();
     void failedWriteReportsWhyAndKeepsOldFile();
     void writeLeavesNoTemporaryFile();
     void defaultPathIsInUserDataFolder();
@@ -231,6 +240,41 @@ void TestPlaylistFile::saveThenLoadGivesTheSameList()
     const PlaylistContents smaller{QString(), {QStringLiteral("/x.mpg")}};
     QVERIFY(PlaylistFile::write(path, smaller));
     QCOMPARE(PlaylistFile::read(path), smaller);
+}
+
+void TestPlaylistFile::bytesThatAreNotUtf8ComeBackUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Latin-1 e9 in an entry") << QByteArray("1000\r\n 1 \r\n/home/u/caf\xe9.mpg\r\n");
+    QTest::newRow("in the header") << QByteArray("h\xe9\xff\r\n 0 \r\n");
+    QTest::newRow("beside UTF-8") << QByteArray("h\r\n 2 \r\n/\xc3\xa9/\xe9.mpg\r\n/\xf0\x9f\x8e\xac\xe2\x82.avi\r\n");
+    QTest::newRow("cut short at the line end") << QByteArray("h\r\n 1 \r\n/a\xc3\r\n");
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf""1000\r\n 1 \r\n/\xe9\xef\xbb\xbf.mpg\r\n");
+}
+
+void TestPlaylistFile::bytesThatAreNotUtf8ComeBackUnchanged()
+{
+    QFETCH(QByteArray, bytes);
+    const PlaylistContents read = PlaylistFile::read(writeFixture(bytes));
+    const QString path = m_dir.filePath(QStringLiteral("kept.ini"));
+    QVERIFY(PlaylistFile::write(path, read));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
+}
+
+void TestPlaylistFile::entryNamesARealFileWhoseNameIsNotUtf8()
+{
+    const QByteArray video = QFile::encodeName(m_dir.path()) + "/caf\xe9.mpg";
+    const int fd = ::open(video.constData(), O_CREAT | O_WRONLY, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+    // Qt's own removal of the folder cannot see this name.
+    const auto remove = qScopeGuard([&] { ::unlink(video.constData()); });
+    const PlaylistContents read = PlaylistFile::read(writeFixture("h\r\n 1 \r\n" + video + "\r\n"));
+    QCOMPARE(read.entries.size(), 1);
+    struct stat st {};
+    QCOMPARE(::stat(encodeFileName(read.entries.first()).constData(), &st), 0);
 }
 
 void TestPlaylistFile::failedWriteReportsWhyAndKeepsOldFile()

@@ -83,6 +83,21 @@ private slots:
         QVERIFY(m.top != std::floor(m.top)); // not rounded
     }
 
+    void jumpsOfTwoRunsGoToDifferentPlaces()
+    {
+        // Each run's form makes its own generator and jumps before any re-seed.
+        QList<QPointF> places[2];
+        for (auto &run : places) {
+            Randomizer random;
+            FloatingMotion m;
+            for (int jump = 0; jump < 3; ++jump) {
+                m.placeAtRandom(QSizeF(256, 192), m_area, random);
+                run << m.position();
+            }
+        }
+        QVERIFY2(places[0] != places[1], "two runs jumped to the same places");
+    }
+
     void restoreRule_data()
     {
         QTest::addColumn<float>("top");

@@ -155,6 +155,79 @@ private slots:
         QCOMPARE(m_current, QString());
     }
 
+    void failedClipsAndGoingOn_data()
+    {
+        // Clips that play or fail, in turn; whether the screen goes on after the last failure.
+        QTest::addColumn<QStringList>("list");
+        QTest::addColumn<QStringList>("events"); // "fail <name>" or "plays"
+        QTest::addColumn<bool>("goesOn");
+        const QStringList list{"/v/a", "/v/bad", "/v/c"};
+        QTest::newRow("one bad entry") << list << QStringList{"plays", "fail /v/bad"} << true;
+        QTest::newRow("all but one failed") << list << QStringList{"fail /v/bad", "fail /v/a"} << true;
+        QTest::newRow("every entry failed") << list << QStringList{"fail /v/bad", "fail /v/c", "fail /v/a"} << false;
+        QTest::newRow("the same entry again") << list << QStringList{"fail /v/bad", "fail /v/bad"} << true;
+        QTest::newRow("a clip played between") << list
+                                               << QStringList{"fail /v/bad", "fail /v/c", "plays", "fail /v/a"}
+                                               << true;
+        QTest::newRow("the stored video is no entry") << list << QStringList{"fail /stored.mpg"} << true;
+        QTest::newRow("an entry listed twice")
+            << QStringList{"/v/x", "/v/y", "/v/x"} << QStringList{"fail /v/x", "fail /v/y"} << false;
+        QTest::newRow("empty list") << QStringList{} << QStringList{"fail "} << false;
+    }
+    void failedClipsAndGoingOn()
+    {
+        QFETCH(QStringList, list);
+        QFETCH(QStringList, events);
+        QFETCH(bool, goesOn);
+        m_list = list;
+        VideoChoice choice = make();
+        choice.setFlags(false, QStringLiteral("/stored.mpg"));
+        bool last = true;
+        for (const QString &event : events) {
+            if (event == QLatin1String("plays"))
+                choice.clipPlays();
+            else
+                last = choice.clipFailed(event.mid(5));
+        }
+        QCOMPARE(last, goesOn);
+    }
+
+    void listWithNothingPlayableIsTriedOnce_data()
+    {
+        QTest::addColumn<bool>("randomOrder");
+        QTest::addColumn<int>("maxPicks");
+        QTest::newRow("in order") << false << 4;
+        // Random picks may repeat; still every entry is tried before the end.
+        QTest::newRow("at random") << true << 200;
+    }
+    void listWithNothingPlayableIsTriedOnce()
+    {
+        // As a screen does: each clip that fails is passed over like one at its end.
+        QFETCH(bool, randomOrder);
+        QFETCH(int, maxPicks);
+        m_list = {"/v/0", "/v/1", "/v/2", "/v/3"};
+        Randomizer clock; // re-seeded from the clock, as on a screen
+        VideoChoice choice(
+            {[this] { return int(m_list.size()); },
+             [this](int i) { return i >= 0 && i < m_list.size() ? m_list[i] : QString(); }},
+            {[this](const QString &name) {
+                 m_current = name;
+                 m_played << name;
+             },
+             [this] { return m_current; }},
+            clock);
+        choice.setFlags(false, QStringLiteral("/stored.mpg"));
+        choice.firstPick(randomOrder);
+        choice.putVideo(QStringLiteral("/stored.mpg"));
+        m_played.clear();
+        m_played << m_current;
+        while (choice.clipFailed(m_current) && m_played.size() <= maxPicks)
+            choice.pickNext(randomOrder);
+        QVERIFY2(m_played.size() <= maxPicks, qPrintable(QString::number(m_played.size())));
+        // It stopped because every entry was tried.
+        QCOMPARE(QSet<QString>(m_played.cbegin(), m_played.cend()), QSet<QString>(m_list.cbegin(), m_list.cend()));
+    }
+
     void listReadAgainShorterStartsOver()
     {
         m_list = {"/v/0", "/v/1", "/v/2", "/v/3"};

@@ -5,6 +5,7 @@
 #include "sound/frmmixer.h"
 #include "soundtestsupport.h"
 #include "support/controls.h"
+#include "support/formcheck.h"
 #include "support/messageboxrecorder.h"
 #include "support/sandbox.h"
 
@@ -129,29 +130,16 @@ private slots:
     void laidOutAsDesigned()
     {
         Dialog d;
-        QCOMPARE(d.form->windowTitle(), QStringLiteral("Sound Control"));
-        QCOMPARE(d.form->size(), QSize(rt::twipsToPixelsX(2040), rt::twipsToPixelsY(3990)));
-        QCOMPARE(d.form->minimumSize(), d.form->maximumSize());
-        QVERIFY(!(d.form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QCOMPARE(d.form->pos(), rt::centredTopLeft(2040, 3990));
+        const QStringList differences = formcheck::differences(d.form.get(), frmMixer::design());
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u'\n')));
+        QCOMPARE(d.form->pos(), rt::centredTopLeft(frmMixer::design().width, frmMixer::design().height));
+        // The frame takes what the menu bar leaves; nothing it holds is cut off.
         auto *frame = testkit::control<QGroupBox>(d.form.get(), QStringLiteral("Frame1"));
-        QCOMPARE(frame->title(), QStringLiteral("Volume"));
-        QCOMPARE(d.slider->parentWidget(), frame);
-        QCOMPARE(d.slider->orientation(), Qt::Vertical);
-        QCOMPARE(d.slider->size(), QSize(rt::twipsToPixelsX(510), rt::twipsToPixelsY(3375)));
-        QVERIFY(d.slider->x() < d.label->x());
-        QCOMPARE(d.label->alignment(), Qt::AlignCenter);
-        QCOMPARE(d.mute->text(), QStringLiteral("Mute"));
-        QCOMPARE(d.ok->text(), QStringLiteral("&Ok"));
-        QCOMPARE(d.cancel->text(), QStringLiteral("&Cancel"));
-        auto *file = testkit::control<QMenu>(d.form.get(), QStringLiteral("mnuFile"));
-        QCOMPARE(file->title(), QStringLiteral("&File"));
-        QCOMPARE(file->actions().size(), 1);
-        QCOMPARE(file->actions().first()->text(), QStringLiteral("&Close"));
         for (QWidget *control : {static_cast<QWidget *>(d.slider), static_cast<QWidget *>(d.label),
                                  static_cast<QWidget *>(d.mute), static_cast<QWidget *>(d.ok),
                                  static_cast<QWidget *>(d.cancel)})
             QVERIFY2(frame->rect().contains(control->geometry()), qPrintable(control->objectName()));
+        QVERIFY2(frame->parentWidget()->rect().contains(frame->geometry()), "the frame is cut off");
     }
 
     void labelKeepsItsCaptionUntilPainted()
@@ -251,11 +239,8 @@ private slots:
         QTest::newRow("S unmutes, box stays unchecked") << false << slider << 'S' << false << true;
         QTest::newRow("S with the box checked unchecks only") << true << slider << 'S' << false << false;
         QTest::newRow("typed on the Ok button") << false << QStringLiteral("Command1") << 'q' << true << false;
-        // Enter is a character too, and no button is the default one.
-        QTest::newRow("Enter on the slider") << false << slider << '\r' << true << false;
-        // The form sees the space first and checks the box; the space then
-        // reaches the box itself, which toggles it back.
-        QTest::newRow("space goes on to the box") << false << QStringLiteral("chkVolMute") << ' ' << false << false;
+        // A space presses only buttons; on the slider it is a character.
+        QTest::newRow("space on the slider") << false << slider << ' ' << true << false;
     }
 
     void keyboardRule()
@@ -277,6 +262,57 @@ private slots:
             QTRY_VERIFY(!pactl().sinkMuted());
         else
             QVERIFY(pactl().sinkMuted());
+    }
+
+    // Keys that confirm, cancel or press a button leave the box as it is
+    // shown, so what the dialog saves is what the user saw.
+    void buttonKeysKeepTheBox_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("checkedAfter");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("expected");
+        const QString ok = QStringLiteral("Command1");
+        const QString cancel = QStringLiteral("Command2");
+        const QString slider = QStringLiteral("sldMain");
+        const QString box = QStringLiteral("chkVolMute");
+        const QString none = QStringLiteral("<missing>");
+        QTest::newRow("Enter on Ok, checked") << true << ok << int(Qt::Key_Return) << true << true << QStringLiteral("1");
+        QTest::newRow("Enter on Ok, unchecked") << false << ok << int(Qt::Key_Return) << false << true << QStringLiteral("0");
+        QTest::newRow("keypad Enter on Ok") << true << ok << int(Qt::Key_Enter) << true << true << QStringLiteral("1");
+        QTest::newRow("space on Ok, checked") << true << ok << int(Qt::Key_Space) << true << true << QStringLiteral("1");
+        QTest::newRow("space on Ok, unchecked") << false << ok << int(Qt::Key_Space) << false << true << QStringLiteral("0");
+        QTest::newRow("Escape on Ok") << true << ok << int(Qt::Key_Escape) << true << false << none;
+        QTest::newRow("Enter on Cancel") << false << cancel << int(Qt::Key_Return) << false << true << none;
+        QTest::newRow("space on Cancel") << true << cancel << int(Qt::Key_Space) << true << true << none;
+        // No button is the default one: Enter on the slider closes nothing.
+        QTest::newRow("Enter on the slider") << false << slider << int(Qt::Key_Return) << false << false << none;
+        QTest::newRow("Escape on the slider") << true << slider << int(Qt::Key_Escape) << true << false << none;
+        // The box is a button too: a space toggles it once.
+        QTest::newRow("space on the box, unchecked") << false << box << int(Qt::Key_Space) << true << false << none;
+        QTest::newRow("space on the box, checked") << true << box << int(Qt::Key_Space) << false << false << none;
+    }
+
+    void buttonKeysKeepTheBox()
+    {
+        QFETCH(bool, checked);
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(bool, checkedAfter);
+        QFETCH(bool, closes);
+        QFETCH(QString, expected);
+        Dialog d;
+        QVERIFY(openReady(d));
+        d.mute->setChecked(checked);
+        auto *target = testkit::control<QWidget>(d.form.get(), focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
+        QTRY_COMPARE(d.form->isVisible(), !closes);
+        QCOMPARE(d.mute->isChecked(), checkedAfter);
+        QCOMPARE(stored(), expected);
+        QVERIFY(!pactl().sinkMuted());
     }
 
     void checkBoxChangesNoSoundAtOnce()
@@ -354,8 +390,7 @@ private slots:
         QVERIFY(openReady(d));
         QTest::keyClick(d.slider, Qt::Key_Escape);
         QVERIFY(d.form->isVisible());
-        // Escape is a typed character like any other.
-        QVERIFY(d.mute->isChecked());
+        QVERIFY(!d.mute->isChecked());
     }
 
     void loadReadsThePreference_data()

@@ -1,3 +1,4 @@
+#include "platform/core/runtimeerror.h"
 #include "startup/videoscr.h"
 
 #include <QTest>
@@ -72,15 +73,57 @@ private slots:
         QFETCH(Action, action);
         QFETCH(Screen, screen);
         int asked = 0;
-        const Decision d = decide(arguments, modes, screenSize, [&] {
-            ++asked;
-            return !otherScreenRunning;
-        });
+        int read = 0;
+        const Decision d = decide(
+            arguments,
+            [&] {
+                ++read;
+                return modes;
+            },
+            screenSize,
+            [&] {
+                ++asked;
+                return !otherScreenRunning;
+            });
         QCOMPARE(d.action, action);
         if (action == Action::PlaybackScreen)
             QCOMPARE(d.screen, screen);
-        // Only "/S" looks for another running screen.
-        QCOMPARE(asked, switchOf(arguments) == u"/S" ? 1 : 0);
+        // Only "/S" looks for another running screen, and only then reads the modes.
+        const bool screenSaver = switchOf(arguments) == u"/S";
+        QCOMPARE(asked, screenSaver ? 1 : 0);
+        QCOMPARE(read, screenSaver && !otherScreenRunning ? 1 : 0);
+    }
+
+    // A display mode stored as "maybe": reading the modes fails.
+    void unreadableModeStopsOnlyTheScreenSaver_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<bool>("otherScreenRunning");
+        QTest::addColumn<Action>("action");
+        QTest::newRow("no arguments") << "" << false << Action::Launcher;
+        QTest::newRow("/C") << "/C" << false << Action::Launcher;
+        QTest::newRow("/c:1234") << "/c:1234" << false << Action::Launcher;
+        QTest::newRow("/P") << "/p 5000" << false << Action::Preview;
+        QTest::newRow("/A") << "/a 77" << false << Action::PasswordInfo;
+        QTest::newRow("unknown switch") << "/X" << false << Action::Nothing;
+        QTest::newRow("/S beside a running screen") << "/S" << true << Action::Nothing;
+    }
+    void unreadableModeStopsOnlyTheScreenSaver()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(bool, otherScreenRunning);
+        QFETCH(Action, action);
+        const auto unreadable = []() -> DisplayModes { throw rt::RuntimeError(rt::ErrTypeMismatch); };
+        const Decision d = decide(arguments, unreadable, QStringLiteral("1024x768"),
+                                  [&] { return !otherScreenRunning; });
+        QCOMPARE(d.action, action);
+    }
+
+    void unreadableModeStopsTheScreenSaver()
+    {
+        const auto unreadable = []() -> DisplayModes { throw rt::RuntimeError(rt::ErrTypeMismatch); };
+        QVERIFY_THROWS_EXCEPTION(rt::RuntimeError,
+                                 decide(QStringLiteral("/S"), unreadable, QStringLiteral("1024x768"), [] { return true; }));
     }
 
     void handleAfterTheSwitch_data()
@@ -103,7 +146,7 @@ private slots:
     {
         QFETCH(QString, arguments);
         QFETCH(int, handle);
-        const Decision d = decide(arguments, DisplayModes{}, QStringLiteral("1024x768"), [] { return true; });
+        const Decision d = decide(arguments, [] { return DisplayModes{}; }, QStringLiteral("1024x768"), [] { return true; });
         QVERIFY(d.setsPreviewHwnd);
         QCOMPARE(d.previewHwnd, handle);
     }

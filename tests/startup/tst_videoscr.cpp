@@ -1,4 +1,5 @@
 #include "platform/core/screenlock.h"
+#include "platform/units.h"
 #include "settings/hostregistry.h"
 #include "startup/videoscr.h"
 #include "support/screenssandbox.h"
@@ -123,5 +124,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVideoScr)
+// Started as the program starts, so that a scaled desktop is met as it meets it.
+int main(int argc, char *argv[])
+{
+    rt::DevicePixelStart devicePixels;
+    QApplication app(argc, argv);
+    devicePixels.restoreEnvironment();
+    TestVideoScr test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_videoscr.moc"

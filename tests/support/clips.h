@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,14 @@ public:
     // `seconds` of one colour (an ffmpeg colour name), 25 frames a second.
     QString solid(const QString &name, const QString &colour, double seconds, QSize size = QSize(320, 240),
                   const QString &codec = QStringLiteral("mpeg1video"));
+    // `seconds` of `first` and `second` by turns, each shown `eachSeconds`,
+    // `first` from the start: a video seen playing on, not one stopped on a frame.
+    QString byTurns(const QString &name, QColor first, QColor second, double eachSeconds, double seconds,
+                    QSize size = QSize(320, 240));
+    // 1 s of red over blue (each half the height) once turned as the file
+    // asks: `clockwise` 90, 180 or 270 degrees, as a phone records portrait
+    // clips. Stored 320x240, so upright it is 240x320 after a quarter turn.
+    QString turned(const QString &name, int clockwise);
 
 private:
     QTemporaryDir m_dir;

@@ -1,5 +1,7 @@
 #include "support/messageboxrecorder.h"
 
+#include "platform/core/runtimeerror.h"
+
 #include <QTest>
 
 namespace testkit {
@@ -58,12 +60,16 @@ void MessageBoxRecorder::answerNext(std::initializer_list<rt::MsgBoxResult> answ
 void MessageBoxRecorder::clear()
 {
     m_boxes.clear();
+    m_ending.clear();
     m_script.clear();
 }
 
 int MessageBoxRecorder::take(const rt::MessageBoxRequest &request)
 {
     m_boxes.append(request);
+    m_ending.append(rt::ending());
+    if (m_whileShown)
+        m_whileShown(request);
     return m_script.isEmpty() ? m_answer : m_script.takeFirst();
 }
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -44,6 +45,16 @@ ChildRun runFailure(const char *function)
     run.passed = child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
     run.output = QString::fromLocal8Bit(child.readAll());
     return run;
+}
+
+// The frame of `clip` shown `at` seconds in, as ffmpeg decodes it.
+QImage frameAt(testkit::Clips &clips, const QString &clip, double at)
+{
+    const QString png = clips.path(QStringLiteral("frame.png"));
+    if (!clips.ffmpeg({QStringLiteral("-ss"), QString::number(at), QStringLiteral("-i"), clip,
+                       QStringLiteral("-frames:v"), QStringLiteral("1"), png}))
+        return {};
+    return QImage(png);
 }
 
 // A form with a few named controls.
@@ -166,6 +177,27 @@ private slots:
         QVERIFY(boxes.isEmpty());
     }
 
+    void recorderNotesTheEndingAndWhatHappensWhileABoxIsUp()
+    {
+        testkit::MessageBoxRecorder boxes;
+        QStringList seenWhileUp;
+        boxes.setWhileShown([&](const rt::MessageBoxRequest &request) {
+            seenWhileUp << request.text;
+            if (request.text == u"first")
+                rt::beginEnding(5);
+        });
+        rt::msgBox(QStringLiteral("first"));
+        rt::msgBox(QStringLiteral("second"));
+        QCOMPARE(seenWhileUp, QStringList({QStringLiteral("first"), QStringLiteral("second")}));
+        QVERIFY(!boxes.endingAt(0));
+        QVERIFY(boxes.endingAt(1));
+        boxes.clear();
+        rt::msgBox(QStringLiteral("third"));
+        QCOMPARE(seenWhileUp.size(), 3);
+        QVERIFY(boxes.endingAt(0));
+        testkit::resetProgramState();
+    }
+
     void recorderOutlivesTheSandboxesResets()
     {
         testkit::MessageBoxRecorder boxes;
@@ -227,6 +259,52 @@ private slots:
         QVERIFY(QFileInfo(clip).size() > 0);
         QVERIFY(clips.make(QStringLiteral("bad.mpg"), QStringLiteral("nosuchsource"), 1).isEmpty());
         QVERIFY(clips.error().contains(QStringLiteral("nosuchsource")));
+    }
+
+    void clipOfTwoColoursByTurns_data()
+    {
+        QTest::addColumn<double>("at");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("first at the start") << 0.1 << QColor(Qt::red);
+        QTest::newRow("second after one turn") << 0.35 << QColor(Qt::blue);
+        QTest::newRow("first again") << 0.6 << QColor(Qt::red);
+        QTest::newRow("second again") << 0.85 << QColor(Qt::blue);
+    }
+
+    void clipOfTwoColoursByTurns()
+    {
+        QFETCH(double, at);
+        QFETCH(QColor, colour);
+        testkit::Clips clips;
+        const QString clip = clips.byTurns(QStringLiteral("turns.mpg"), Qt::red, Qt::blue, 0.25, 1, QSize(64, 48));
+        QVERIFY2(!clip.isEmpty(), qPrintable(clips.error()));
+        const QImage frame = frameAt(clips, clip, at);
+        QVERIFY2(!frame.isNull(), qPrintable(clips.error()));
+        QVERIFY2(testkit::near(frame.pixelColor(32, 24), colour), qPrintable(frame.pixelColor(32, 24).name()));
+    }
+
+    void turnedClipIsUprightOncePlayedAsItAsks_data()
+    {
+        QTest::addColumn<int>("clockwise");
+        QTest::addColumn<QSize>("upright");
+        QTest::newRow("90") << 90 << QSize(240, 320);
+        QTest::newRow("180") << 180 << QSize(320, 240);
+        QTest::newRow("270") << 270 << QSize(240, 320);
+    }
+
+    void turnedClipIsUprightOncePlayedAsItAsks()
+    {
+        QFETCH(int, clockwise);
+        QFETCH(QSize, upright);
+        testkit::Clips clips;
+        const QString clip = clips.turned(QStringLiteral("turned.mp4"), clockwise);
+        QVERIFY2(!clip.isEmpty(), qPrintable(clips.error()));
+        // ffmpeg turns the picture as the file asks when it decodes it.
+        const QImage frame = frameAt(clips, clip, 0.5);
+        QVERIFY2(!frame.isNull(), qPrintable(clips.error()));
+        QCOMPARE(frame.size(), upright);
+        QVERIFY(testkit::near(frame.pixelColor(upright.width() / 2, upright.height() / 4), Qt::red));
+        QVERIFY(testkit::near(frame.pixelColor(upright.width() / 2, upright.height() * 3 / 4), Qt::blue));
     }
 
     void nearComparesEachChannel_data()
