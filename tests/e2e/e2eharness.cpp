@@ -310,7 +310,7 @@ bool XServer::loadResources(const QString &resources) const
     return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-unsigned long XServer::createWindow(const QString &title)
+unsigned long XServer::createWindow(const QString &title, bool mapped)
 {
     if (!m_ownDisplay)
         m_ownDisplay = XOpenDisplay(m_display.toLocal8Bit().constData());
@@ -319,7 +319,8 @@ unsigned long XServer::createWindow(const QString &title)
         return 0;
     const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, 100, 100, 0, 0, 0);
     XStoreName(d, w, title.toLocal8Bit().constData());
-    XMapWindow(d, w);
+    if (mapped)
+        XMapWindow(d, w);
     XSync(d, False);
     return w;
 }

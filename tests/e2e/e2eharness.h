@@ -64,8 +64,9 @@ public:
     // Loads X resources into the server as a desktop does at login ("Xft.dpi: 120").
     bool loadResources(const QString &resources) const;
 
-    // Creates a plain mapped window with that title (another program's window).
-    unsigned long createWindow(const QString &title);
+    // Creates a plain window with that title (another program's window),
+    // mapped unless `mapped` is false.
+    unsigned long createWindow(const QString &title, bool mapped = true);
 
 private:
     static constexpr int ViewableTimeoutMs = 5000;

@@ -1,5 +1,6 @@
 #include "e2eharness.h"
 
+#include <QProcess>
 #include <QTest>
 
 #include <X11/Xlib.h>
@@ -21,6 +22,18 @@ QPoint pointerOn(const XServer &server)
     XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &winX, &winY, &mask);
     XCloseDisplay(d);
     return {x, y};
+}
+
+Window focusedWindow(const XServer &server)
+{
+    Display *d = XOpenDisplay(server.display().toLocal8Bit().constData());
+    if (!d)
+        return 0;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    XCloseDisplay(d);
+    return focus;
 }
 } // namespace
 
@@ -57,6 +70,29 @@ private slots:
         QCOMPARE(pointerOn(server), QPoint(300, 300));
         QVERIFY(server.clickIn(Other, QPoint(20, 30)));
         QCOMPARE(pointerOn(server), QPoint(30, 40));
+    }
+
+    // A window is found by its title before the server shows it, as a box
+    // of the program under load: keys wait until it is shown; a window
+    // never shown takes none.
+    void keysWaitUntilTheWindowIsShown()
+    {
+        XServer server(QSize(640, 480));
+        QVERIFY(server.start());
+        const unsigned long late = server.createWindow(Other, false);
+        QVERIFY(late);
+        QCOMPARE(server.findWindow(Other), late);
+        QVERIFY(!server.keyInto(Other, QStringLiteral("Return")));
+        QProcess mapper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), server.display());
+        mapper.setProcessEnvironment(env);
+        mapper.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("sleep"), QStringLiteral("0.5"), QStringLiteral("windowmap"), QString::number(late)});
+        QVERIFY(mapper.waitForStarted(5000));
+        QVERIFY(server.keyInto(Other, QStringLiteral("Return")));
+        QVERIFY(mapper.waitForFinished(10000));
+        QCOMPARE(focusedWindow(server), Window(late));
     }
 };
 
