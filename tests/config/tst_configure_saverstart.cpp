@@ -3,6 +3,8 @@
 #include "e2eharness.h"
 #include "platform/forms.h"
 #include "playlist/frmfilelister.h"
+#include "support/clips.h"
+#include "support/sandbox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,7 +12,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace e2e;
@@ -25,7 +26,7 @@ class TestConfigureSaverStart : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_clips;
+    testkit::Clips m_clips;
     QString m_green;
 
     static void clickIndicator(QAbstractButton *button)
@@ -41,10 +42,8 @@ class TestConfigureSaverStart : public QObject
 private slots:
     void initTestCase()
     {
-        forms::quitWhenNoneLoaded(false);
-        m_green = makeClip(m_clips.path(), QStringLiteral("green.mpg"),
-                           QStringLiteral("color=c=lime:s=320x240:r=25:d=8"), 8);
-        QVERIFY(!m_green.isEmpty());
+        m_green = m_clips.solid(QStringLiteral("green.mpg"), QStringLiteral("lime"), 8);
+        QVERIFY2(!m_green.isEmpty(), qPrintable(m_clips.error()));
     }
 
     void savedModeIsTheScreenSlashSShows_data()
@@ -61,6 +60,8 @@ private slots:
         QFETCH(QString, size);
         QFETCH(bool, floating);
         QFETCH(bool, coversTheScreen);
+        testkit::Sandbox sandbox;
+        forms::quitWhenNoneLoaded(false);
         XServer server(QSize(1024, 768));
         QVERIFY2(server.start(), "Xvfb did not start");
         ProgramRun run(server);

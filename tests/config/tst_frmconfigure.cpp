@@ -10,7 +10,10 @@
 #include "sound/alsamixer.h"
 #include "sound/frmmixer.h"
 #include "startup/videoscr.h"
+#include "support/controls.h"
 #include "support/formcheck.h"
+#include "support/messageboxrecorder.h"
+#include "support/sandbox.h"
 #include "windowdoubles.h"
 
 #include <QAction>
@@ -29,11 +32,11 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
-#include <memory>
+#include <optional>
+#include <source_location>
 
 using Settings = QMap<QString, QString>;
 Q_DECLARE_METATYPE(videoscr::Screen)
@@ -142,21 +145,17 @@ class TestFrmConfigure : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_runtime;
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::optional<testkit::Sandbox> m_sandbox;
+    testkit::MessageBoxRecorder m_boxes;
     bool m_launcherWhileDialogLoaded = false;
     QStringList m_log; // boxes ("box:<text>") and the doubles' calls, in turn
-    QList<rt::MessageBoxRequest> m_boxes;
 
     frmConfigure *form() const { return frmConfigure::isLoaded() ? frmConfigure::get() : nullptr; }
 
     template<class T>
-    T *control(const char *name) const
+    T *control(const char *name, std::source_location where = std::source_location::current()) const
     {
-        T *found = frmConfigure::get()->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return testkit::control<T>(frmConfigure::get(), QLatin1String(name), where);
     }
     QRadioButton *option(const char *name) const { return control<QRadioButton>(name); }
     QCheckBox *box(const char *name) const { return control<QCheckBox>(name); }
@@ -235,7 +234,7 @@ class TestFrmConfigure : public QObject
     void expectBoxes(const QStringList &texts)
     {
         QStringList shown;
-        for (const rt::MessageBoxRequest &request : m_boxes) {
+        for (const rt::MessageBoxRequest &request : m_boxes.boxes()) {
             shown << request.text;
             QCOMPARE(request.title, BoxTitle);
             QCOMPARE(request.style, int(rt::MsgBoxInformation));
@@ -246,24 +245,22 @@ class TestFrmConfigure : public QObject
 private slots:
     void initTestCase()
     {
-        forms::quitWhenNoneLoaded(false);
         qRegisterMetaType<videoscr::Screen>();
-        // No sound server: the sound dialog opens without a mixer.
-        QVERIFY(m_runtime.isValid());
-        qputenv("XDG_RUNTIME_DIR", m_runtime.path().toLocal8Bit());
+        // No sound server (the sandbox's runtime folder has none): the sound
+        // dialog opens without a mixer.
         qunsetenv("PULSE_SERVER");
         qunsetenv("PULSE_RUNTIME_PATH");
         sound::silenceAlsaDiagnostics();
+        m_boxes.setWhileShown([this](const rt::MessageBoxRequest &request) { m_log << QStringLiteral("box:") + request.text; });
     }
 
     void init()
     {
-        m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        qputenv("XDG_CONFIG_HOME", (m_home->path() + QStringLiteral("/config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (m_home->path() + QStringLiteral("/data")).toLocal8Bit());
+        m_sandbox.emplace();
+        QVERIFY(m_sandbox->isValid());
+        forms::quitWhenNoneLoaded(false);
         // The playlist editor opens on a folder of this test.
-        settings::writeText(settings::PathToLastDirectoryFrmFileLister, m_home->path());
+        settings::writeText(settings::PathToLastDirectoryFrmFileLister, m_sandbox->path());
         m_log.clear();
         m_boxes.clear();
         doubles::calls().clear();
@@ -273,11 +270,6 @@ private slots:
             if (call.window == u"launcher")
                 m_launcherWhileDialogLoaded = frmConfigure::isLoaded();
         });
-        rt::setMessageBoxHook([this](const rt::MessageBoxRequest &request) {
-            m_boxes << request;
-            m_log << QStringLiteral("box:") + request.text;
-            return int(rt::MsgBoxOk);
-        });
     }
 
     void cleanup()
@@ -285,16 +277,14 @@ private slots:
         frmConfigure::unload();
         frmFileLister::unload();
         flushDeletes();
-        rt::setMessageBoxHook({});
         doubles::setDuring({});
         if (rt::ending()) {
             // Ending asked every event loop to quit, later ones too; a run
             // of the application's own loop takes that request back.
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
             QCoreApplication::exec();
-            rt::resetEndStateForTests();
         }
-        m_home.reset();
+        m_sandbox.reset();
     }
 
     // No stored settings: the table's layout, with what the load changes.
@@ -845,7 +835,7 @@ private slots:
 
     void okWithAPlaylistCloses()
     {
-        const QString playlist = m_home->path() + QStringLiteral("/data/quorlix/quorlix10150.ini");
+        const QString playlist = m_sandbox->dataHome() + QStringLiteral("/quorlix/quorlix10150.ini");
         QVERIFY(QDir().mkpath(QFileInfo(playlist).path()));
         QFile file(playlist);
         QVERIFY(file.open(QIODevice::WriteOnly));
