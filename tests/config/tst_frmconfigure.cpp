@@ -319,6 +319,12 @@ private slots:
         QVERIFY(form()->height() > rt::twipsToPixelsY(expected.height));
         QCOMPARE(form()->windowTitle(), QStringLiteral("Quorlix Software Video Screensaver Configuration"));
 
+        QCOMPARE(control<QLabel>("Label2")->toolTip(),
+                 QStringLiteral("Click me with the Right Mouse Button or any other control on this form for help"));
+        QCOMPARE(control<QLabel>("Label13")->toolTip(), QStringLiteral("Click me with the right mouse button for help"));
+        for (const char *level : {"Label6", "Label8", "Label9"})
+            QCOMPARE(control<QLabel>(level)->toolTip(), QStringLiteral("Click me with the Right mouse button"));
+
         QVERIFY(option("optSmallMovingFrames")->isChecked());
         QVERIFY(box("chkFloatingMovie")->isChecked());
         QCOMPARE(bar("hscMovingFrameSpeed")->value(), 50);
@@ -1010,6 +1016,41 @@ private slots:
         QTest::newRow("FULL SCREEN") << "optAbsoluteFullScreenVideo"
                                      << "Clicking this option will cause the video to play in Full Screen Mode that "
                                         "either covers or nearly covers the whole screen.";
+        const QString floats = QStringLiteral(
+            "  This window can be made to float around on the screen while bumping off of the edges.  Using other "
+            "controls on this window, the floating speed can be controlled and the movie can even be made to play from "
+            "one location and when finished, start over in another location at random.");
+        QTest::newRow("one half") << "optOneHalf"
+                                  << "Choosing this option will cause the movie to be played in a window that is "
+                                     "one-half of the screen area.  This screen can be made to float around while "
+                                     "bumping off of the edges.  Using other controls on this window, the floating "
+                                     "speed can be controlled and the movie can even be made to play from one location "
+                                     "and when finished, start over in another location at random.";
+        QTest::newRow("one fourth") << "optOneFourth"
+                                    << "Choosing this option will cause the movie to be played in a window that is "
+                                       "one-fourth of the screen area." + floats;
+        QTest::newRow("one sixteenth") << "optOneSixteenth"
+                                       << "Choosing this option will cause the movie to be played in a window that is "
+                                          "one-sixteenth of the screen area." + floats;
+        QTest::newRow("default") << "optSmallMovingFrames"
+                                 << "Choosing this option will cause the movie to be played in a window that is a "
+                                    "little smaller than the one-fourth screen size.  The Original Converted Size is "
+                                    "the size of window that the movie was converted to when being changed from another "
+                                    "type of media to computer file. This window can be made to float around on the "
+                                    "screen while bumping off of the edges.  Using other controls on this window, the "
+                                    "floating speed can be controlled and the movie can even be made to play from one "
+                                    "location and when finished, start over in another location at random.";
+        QTest::newRow("floating box") << "chkFloatingMovie"
+                                      << "Clicking in this check box will either show or remove a check mark.  It "
+                                         "checked, the movie will float around the screen and bump off of the edges.  If "
+                                         "unchecked, the movie will start to play from the top left corner and upon "
+                                         "ending will start over at a random location on the screen. If checked, the "
+                                         "floating speed of the movie can be controlled using the scroll bar control to "
+                                         "the right of the check box.";
+        QTest::newRow("trails box") << "chkTrails"
+                                    << "If this check box is checked, the movie will leave trails in the gradient "
+                                       "background as it floats across the screen.  The backcolor that is chosen will "
+                                       "show through the gradient in the trail left by the floating movie.";
         QTest::newRow("speed label") << "Label2"
                                      << "Some computers process code very quickly and can cause the floating movie to "
                                         "float across the screen too fast to enjoy.  Use the scroll bar control to slow "
