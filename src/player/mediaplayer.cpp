@@ -1,5 +1,7 @@
 #include "player/mediaplayer.h"
 
+#include "platform/hostwindow.h"
+#include "platform/units.h"
 #include "player/fullscreenview.h"
 #include "player/mpvcontroller.h"
 
@@ -24,6 +26,9 @@ int shiftMask(Qt::KeyboardModifiers modifiers)
 
 QSize screenSizeOf(const QWidget *widget)
 {
+    // Inside a host's window, that window is the screen.
+    if (hostwin::standIn())
+        return rt::screenPixels();
     const QScreen *screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize();
 }

@@ -112,6 +112,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    static constexpr int HostWatchIntervalMs = 400;
+    // Whether the screen is drawn inside a host's window (a screen locker's).
+    static bool hosted();
+    // Puts the loaded form inside the host's window and watches that window.
+    void showInHost();
     bool QueryUnload();
     void formClickOrKey();
     void playerClickOrKey();
