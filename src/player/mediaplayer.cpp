@@ -105,6 +105,12 @@ WId MediaPlayer::nativeHandle()
     return winId();
 }
 
+void MediaPlayer::keepPictureSize()
+{
+    m_keepPicture = !player::followsClip(m_pictureSize) && !m_fullScreen;
+    updateTargetSize();
+}
+
 QWidget *MediaPlayer::fullScreenWindow() const
 {
     return m_fullScreen;
@@ -168,7 +174,9 @@ QWidget *MediaPlayer::surface()
 void MediaPlayer::updateTargetSize()
 {
     QSize target;
-    if (!m_fullScreen)
+    if (m_keepPicture)
+        target = player::windowSizeFor(m_pictureSize, QSize(), screenSizeOf(this));
+    else if (!m_fullScreen)
         target = size();
     else if (m_fullScreen->isVisible())
         target = m_fullScreen->size();

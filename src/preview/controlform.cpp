@@ -96,6 +96,8 @@ void ControlForm::Form_Load()
                 ActiveMovie1->setObjectName(QStringLiteral("ActiveMovie1"));
                 // The host keeps the keyboard.
                 ActiveMovie1->setFocusPolicy(Qt::NoFocus);
+                // One sixteenth of the screen, whatever size the host's window gives the player.
+                ActiveMovie1->keepPictureSize();
                 ActiveMovie1->hide();
                 // The preview always plays the default video.
                 ActiveMovie1->setFileName(GetWindows() + QStringLiteral("/quorlix10150.mpg"));
