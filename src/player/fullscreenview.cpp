@@ -24,7 +24,7 @@ void FullScreenView::present()
 {
     // Inside a host's window the picture fills that window, and the host keeps the input.
     if (const hostwin::WindowId host = hostwin::standIn()) {
-        setWindowFlag(Qt::WindowTransparentForInput);
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
         hostwin::adopt(this, host, QRect(QPoint(0, 0), hostwin::standInSize()));
         raise();
         return;

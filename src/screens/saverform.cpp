@@ -48,9 +48,10 @@ SaverForm::SaverForm(MediaPlayer::PictureSize pictureSize)
     setWindowTitle(videoscr::MainFormCaption);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    // Inside a host's window the host owns the input: clicks and keys go to it.
+    // Inside a host's window the host owns the input (clicks and keys go to
+    // it) and the stacking: a child window asks the window manager nothing.
     if (hosted())
-        setWindowFlag(Qt::WindowTransparentForInput);
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
     Timer2 = new FormTimer(this);
     m_grab = new InputGrab(this);
 
