@@ -135,9 +135,7 @@ void notAvailable(const char *what)
 {
     std::fprintf(stderr, "quorlix-videoscr: %s is not part of this build; nothing to show.\n", what);
 }
-} // namespace
 
-namespace {
 void openInHost(const HostSwitch &host, const Openers &openers)
 {
     const hostwin::WindowId window =

@@ -187,6 +187,28 @@ private slots:
         QVERIFY2(run.running(), "input ended the display mode inside the host's window");
     }
 
+    void rootWithoutTheVariableDrawsOnTheRootWindow()
+    {
+        XServer server(QSize(1024, 768));
+        QVERIFY(server.start());
+        ProgramRun run(server);
+        useGreen(run);
+        run.setSetting(QStringLiteral("OneFourthScreenDisplayMode"), QStringLiteral("True"));
+        QVERIFY(run.start({QStringLiteral("-root")}));
+        const QRect box = waitForBox(server, QSize(512, 384), 15000);
+        server.saveScreenshot(QStringLiteral("hosted-root-window"));
+        QVERIFY2(box.isValid(), "no picture on the root window");
+        QVERIFY2(nobodyGrabs(server), "the program holds a grab");
+        QVERIFY(server.xdotool({QStringLiteral("mousemove"), QStringLiteral("600"), QStringLiteral("600"),
+                                QStringLiteral("click"), QStringLiteral("1")}));
+        QVERIFY(server.xdotool({QStringLiteral("key"), QStringLiteral("a")}));
+        QThread::msleep(1000);
+        QVERIFY2(run.running(), "input ended the display mode on the root window");
+        QCOMPARE(::kill(pid_t(run.pid()), SIGTERM), 0);
+        QVERIFY(run.waitForExit(5000));
+        QCOMPARE(run.exitCode(), 0);
+    }
+
     void endsThroughItsUnload_data()
     {
         QTest::addColumn<QString>("end"); // a signal's name, or "destroy"
