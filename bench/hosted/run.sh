@@ -71,7 +71,8 @@ measure() {
   wait "$shooter" || true
   local mean
   mean=$(/usr/bin/convert "$work/shot.png" -format "%[fx:mean]" info: 2>/dev/null || echo 0)
-  awk -v m="$mean" '{ printf "%.2f %.3f\n", $1 + $2, m }' "$work/time.txt"
+  # GNU time puts a line about timeout's own status first.
+  tail -n 1 "$work/time.txt" | awk -v m="$mean" '{ printf "%.2f %.3f\n", $1 + $2, m }'
 }
 
 echo "== one-fourth floating screen at speed 1, gradient on, $seconds s, $rounds rounds"
@@ -85,7 +86,10 @@ for r in $(seq "$rounds"); do
   total_window=$(awk -v a="$total_window" -v b="$window_cpu" 'BEGIN { print a + b }')
 done
 awk -v s="$total_screen" -v w="$total_window" -v n="$rounds" 'BEGIN {
-  printf "mean: /S %.2f s, inside the window %.2f s (%.0f %%)\n", s / n, w / n, s > 0 ? 100 * w / s : 0
+  screen = s / n
+  window = w / n
+  share = s > 0 ? 100 * w / s : 0
+  printf "mean: /S %.2f s, inside the window %.2f s (%.0f %%)\n", screen, window, share
   if (w > s * 1.05) { print "the window case costs more"; exit 1 }
   print "the window case costs no more"
 }'
