@@ -89,7 +89,11 @@ void ControlForm::Form_Load()
         },
         [&] { movie = movieOn(); },
     });
-    if (movie) {
+    if (movie && !hostwin::exists(previewWindow())) {
+        // No window to play into: nothing is handed over, no player is made,
+        // and the first tick ends the preview as it would have anyway.
+        m_previewAttached = true;
+    } else if (movie) {
         rt::ignoreErrorsStepByStep({
             [&] {
                 ActiveMovie1 = new MediaPlayer(MediaPlayer::PictureSize::OneSixteenthScreen, this);

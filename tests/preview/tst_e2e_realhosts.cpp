@@ -85,6 +85,18 @@ public:
     QString dataHome() const { return home() + QStringLiteral("/data"); }
     QString runtimeDir() const { return home() + QStringLiteral("/runtime"); }
 
+    // A copy of the program inside the home, so that the user can run it
+    // wherever the build tree lies (a folder of root's is closed to others).
+    QString installProgram()
+    {
+        const QString bin = home() + QStringLiteral("/bin");
+        QDir().mkpath(bin);
+        const QString copy = bin + QStringLiteral("/quorlix-videoscr");
+        if (!QFile::exists(copy))
+            QFile::copy(programPath(), copy);
+        return copy;
+    }
+
     // Hands the home to the user; call after writing into it.
     void handOver()
     {
@@ -150,12 +162,12 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
-// The program's processes started for this home (its settings folder in their environment).
-QList<qint64> programProcesses(const HostUser &user)
+// The processes of `program` started for this home (its settings folder in their environment).
+QList<qint64> programProcesses(const HostUser &user, const QString &programFile)
 {
     QList<qint64> pids;
     const QByteArray marker = "XDG_CONFIG_HOME=" + user.configHome().toLocal8Bit();
-    const QString program = QFileInfo(programPath()).canonicalFilePath();
+    const QString program = QFileInfo(programFile).canonicalFilePath();
     for (const QString &pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         if (QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) != program)
             continue;
@@ -166,10 +178,10 @@ QList<qint64> programProcesses(const HostUser &user)
     return pids;
 }
 
-bool waitForNoProgram(const HostUser &user, int timeoutMs)
+bool waitForNoProgram(const HostUser &user, const QString &programFile, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
-    while (!programProcesses(user).isEmpty()) {
+    while (!programProcesses(user, programFile).isEmpty()) {
         if (deadline.hasExpired())
             return false;
         QThread::msleep(50);
@@ -240,11 +252,12 @@ private slots:
         QVERIFY(server.start());
         HostUser user;
         const QProcessEnvironment env = user.environment(server.display());
+        const QString program = user.installProgram();
         // The line of ~/.xscreensaver's programs: list that the README gives.
         QFile init(user.home() + QStringLiteral("/.xscreensaver"));
         QVERIFY(init.open(QIODevice::WriteOnly));
         init.write("mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\nsplash: False\nfade: False\nunfade: False\n"
-                   "programs: \"Quorlix video\" " + programPath().toLocal8Bit() + " --root \\n\n");
+                   "programs: \"Quorlix video\" " + program.toLocal8Bit() + " --root \\n\n");
         init.close();
         user.setSetting(QStringLiteral("VideoFile"), m_green);
         user.setSetting(QStringLiteral("OneFourthScreenDisplayMode"), QStringLiteral("True"));
@@ -268,7 +281,7 @@ private slots:
         const QRect first = waitForBox(server, QSize(512, 384), 20000);
         server.saveScreenshot(QStringLiteral("xscreensaver"));
         QVERIFY2(first.isValid(), qPrintable(QStringLiteral("no video on the screen: ") + QString::fromLocal8Bit(daemon->readAll())));
-        QCOMPARE(programProcesses(user).size(), 1);
+        QCOMPARE(programProcesses(user, program).size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(sinkMuted(user, env).value_or(false), 5000);
 
         // The window moves while it plays; where it stands last is what is kept.
@@ -276,7 +289,7 @@ private slots:
         const QRect last = boxOf(server.screenshot(), Green);
         QVERIFY(last.topLeft() != first.topLeft());
         QVERIFY(user.run(QStringLiteral("xscreensaver-command"), {QStringLiteral("-deactivate")}, env));
-        QVERIFY2(waitForNoProgram(user, 5000), "deactivating did not end the program");
+        QVERIFY2(waitForNoProgram(user, program, 5000), "deactivating did not end the program");
         const float top = user.setting(QStringLiteral("AMoviePositionTopWhenClosedFourth")).toFloat();
         const float left = user.setting(QStringLiteral("AMoviePositionLeftWhenClosedFourth")).toFloat();
         // At 2 steps a second it moves at most 4 pixels across between the shot and the end.
