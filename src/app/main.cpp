@@ -3,6 +3,7 @@
 #include "platform/forms.h"
 #include "platform/handler.h"
 #include "platform/units.h"
+#include "preview/controlform.h"
 #include "screens/playbackscreens.h"
 #include "sound/alsamixer.h"
 #include "startup/videoscr.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
 
     videoscr::Openers openers;
     openers.playbackScreen = openPlaybackScreen;
+    openers.preview = openPreview;
 
     rt::handler([&] { videoscr::Main(arguments.join(u' '), openers); });
     int status = 0;
