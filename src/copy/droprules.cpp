@@ -15,15 +15,16 @@ bool endsInMpg(const QString &name)
     return name.right(3) == u"mpg";
 }
 
-std::optional<CopyDrop> copyForDrop(const QString &selectedInDestinationList, const QString &draggedName,
-                                    const QString &sourceFolder, const QString &sourceName,
-                                    const QString &destinationFolder)
+FolderDrop dropOnFolder(const QString &selectedInDestinationList, const QString &draggedName,
+                        const QString &sourceFolder, const QString &sourceName, const QString &destinationFolder)
 {
+    FolderDrop drop;
     if (selectedInDestinationList == draggedName)
-        return std::nullopt;
-    if (!endsInMpg(sourceName))
-        return std::nullopt;
-    return CopyDrop{joinPath(sourceFolder, sourceName), destinationFolder + u'/' + sourceName};
+        return drop;
+    drop.passesNameTest = true;
+    if (endsInMpg(sourceName))
+        drop.copy = CopyDrop{joinPath(sourceFolder, sourceName), destinationFolder + u'/' + sourceName};
+    return drop;
 }
 
 std::optional<QString> trashForDrop(bool fromDestinationList, const QString &folder, const QString &name)

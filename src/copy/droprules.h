@@ -16,14 +16,20 @@ struct CopyDrop
     QString destination;
 };
 
-// What a drop on the destination folder copies, if anything. Nothing when
-// the name selected in the destination's file list is the dragged list's
-// selected name (a drop from that list itself, or of a file of the same
-// name), nor when the source name does not end in "mpg". The destination
-// always gets a separator after its folder, even after the root.
-std::optional<CopyDrop> copyForDrop(const QString &selectedInDestinationList, const QString &draggedName,
-                                    const QString &sourceFolder, const QString &sourceName,
-                                    const QString &destinationFolder);
+struct FolderDrop
+{
+    // False when the name selected in the destination's file list is the
+    // dragged list's selected name (a drop from that list itself, or of a
+    // file of the same name): the drop does nothing at all.
+    bool passesNameTest = false;
+    // What to copy: only a source name that ends in "mpg". The destination
+    // always gets a separator after its folder, even after the root.
+    std::optional<CopyDrop> copy;
+};
+
+// What a drop on the destination folder does.
+FolderDrop dropOnFolder(const QString &selectedInDestinationList, const QString &draggedName,
+                        const QString &sourceFolder, const QString &sourceName, const QString &destinationFolder);
 
 // The file a drop on the trash sends away: only a drag from the
 // destination's file list, and only a name ending in "mpg".

@@ -15,8 +15,8 @@ class TestDropRules : public QObject
     Q_OBJECT
 
 private slots:
-    void copyForDrop_data();
-    void copyForDrop();
+    void dropOnFolder_data();
+    void dropOnFolder();
     void trashForDrop_data();
     void trashForDrop();
     void createFolderTwice();
@@ -24,48 +24,51 @@ private slots:
     void trashKeepsTheFileAndItsOrigin();
 };
 
-void TestDropRules::copyForDrop_data()
+void TestDropRules::dropOnFolder_data()
 {
     QTest::addColumn<QString>("selectedInDestination");
     QTest::addColumn<QString>("dragged");
     QTest::addColumn<QString>("sourceFolder");
     QTest::addColumn<QString>("sourceName");
     QTest::addColumn<QString>("destinationFolder");
+    QTest::addColumn<bool>("passes");
     QTest::addColumn<QString>("source");      // "" when nothing is copied
     QTest::addColumn<QString>("destination");
 
     QTest::newRow("plain copy") << "" << "clip.mpg" << "/media/cd/video" << "clip.mpg" << "/home/u/Videos"
-                                << "/media/cd/video/clip.mpg" << "/home/u/Videos/clip.mpg";
+                                << true << "/media/cd/video/clip.mpg" << "/home/u/Videos/clip.mpg";
     QTest::newRow("source in the root gets one separator")
-        << "" << "clip.mpg" << "/" << "clip.mpg" << "/home/u" << "/clip.mpg" << "/home/u/clip.mpg";
+        << "" << "clip.mpg" << "/" << "clip.mpg" << "/home/u" << true << "/clip.mpg" << "/home/u/clip.mpg";
     QTest::newRow("root destination gets a second separator")
-        << "" << "clip.mpg" << "/media/cd" << "clip.mpg" << "/" << "/media/cd/clip.mpg" << "//clip.mpg";
+        << "" << "clip.mpg" << "/media/cd" << "clip.mpg" << "/" << true << "/media/cd/clip.mpg" << "//clip.mpg";
     QTest::newRow("another file selected on the right") << "other.mpg" << "clip.mpg" << "/cd" << "clip.mpg"
-                                                        << "/v" << "/cd/clip.mpg" << "/v/clip.mpg";
+                                                        << "/v" << true << "/cd/clip.mpg" << "/v/clip.mpg";
     QTest::newRow("same name selected on the right") << "clip.mpg" << "clip.mpg" << "/cd" << "clip.mpg" << "/v"
-                                                     << "" << "";
-    QTest::newRow("nothing selected anywhere") << "" << "" << "/cd" << "" << "/v" << "" << "";
-    QTest::newRow("capital MPG") << "" << "CLIP.MPG" << "/cd" << "CLIP.MPG" << "/v" << "" << "";
-    QTest::newRow("mixed case Mpg") << "" << "clip.Mpg" << "/cd" << "clip.Mpg" << "/v" << "" << "";
-    QTest::newRow("mpeg") << "" << "clip.mpeg" << "/cd" << "clip.mpeg" << "/v" << "" << "";
-    QTest::newRow("ends in mpg without a dot") << "" << "clipmpg" << "/cd" << "clipmpg" << "/v"
+                                                     << false << "" << "";
+    QTest::newRow("nothing selected anywhere") << "" << "" << "/cd" << "" << "/v" << false << "" << "";
+    QTest::newRow("capital MPG") << "" << "CLIP.MPG" << "/cd" << "CLIP.MPG" << "/v" << true << "" << "";
+    QTest::newRow("mixed case Mpg") << "" << "clip.Mpg" << "/cd" << "clip.Mpg" << "/v" << true << "" << "";
+    QTest::newRow("mpeg") << "" << "clip.mpeg" << "/cd" << "clip.mpeg" << "/v" << true << "" << "";
+    QTest::newRow("ends in mpg without a dot") << "" << "clipmpg" << "/cd" << "clipmpg" << "/v" << true
                                                << "/cd/clipmpg" << "/v/clipmpg";
 }
 
-void TestDropRules::copyForDrop()
+void TestDropRules::dropOnFolder()
 {
     QFETCH(QString, selectedInDestination);
     QFETCH(QString, dragged);
     QFETCH(QString, sourceFolder);
     QFETCH(QString, sourceName);
     QFETCH(QString, destinationFolder);
+    QFETCH(bool, passes);
     QFETCH(QString, source);
     QFETCH(QString, destination);
-    const auto drop = copylogic::copyForDrop(selectedInDestination, dragged, sourceFolder, sourceName, destinationFolder);
-    QCOMPARE(drop.has_value(), !source.isEmpty());
-    if (drop) {
-        QCOMPARE(drop->source, source);
-        QCOMPARE(drop->destination, destination);
+    const FolderDrop drop = copylogic::dropOnFolder(selectedInDestination, dragged, sourceFolder, sourceName, destinationFolder);
+    QCOMPARE(drop.passesNameTest, passes);
+    QCOMPARE(drop.copy.has_value(), !source.isEmpty());
+    if (drop.copy) {
+        QCOMPARE(drop.copy->source, source);
+        QCOMPARE(drop.copy->destination, destination);
     }
 }
 
