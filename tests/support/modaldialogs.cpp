@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -13,12 +15,33 @@ namespace modaldialogs {
 
 namespace {
 
+// A dialog the answer did not close (or a box it raised) would hold the
+// test for ever; it is closed, with a warning, after a while.
+void watchClosing(QPointer<QWidget> answered, QDeadlineTimer deadline)
+{
+    QTimer::singleShot(20, qApp, [answered, deadline] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!answered || !answered->isVisible())
+            return;
+        if (!deadline.hasExpired()) {
+            watchClosing(answered, deadline);
+            return;
+        }
+        qWarning("modaldialogs: the answered dialog did not close");
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        if (answered && answered != modal)
+            static_cast<QDialog *>(answered.data())->reject();
+    });
+}
+
 void poll(std::shared_ptr<std::function<void(QWidget *)>> answer, QDeadlineTimer deadline)
 {
     QTimer::singleShot(10, qApp, [answer, deadline] {
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible()) {
             (*answer)(modal);
+            watchClosing(modal, QDeadlineTimer(3000));
             return;
         }
         if (deadline.hasExpired()) {
@@ -53,7 +76,12 @@ void chooseFile(const QString &path, QString *title, QString *nameFilter)
             return;
         }
         note(nameFilter, dialog->selectedNameFilter());
-        dialog->selectFile(path);
+        // As a user types the whole path into the name box.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (name)
+            name->setText(path);
+        else
+            dialog->selectFile(path);
         static_cast<QDialog *>(dialog)->accept();
     });
 }
@@ -68,8 +96,9 @@ void chooseFolder(const QString &folder, QString *title)
             static_cast<QDialog *>(modal)->reject();
             return;
         }
+        // With nothing typed or selected, the dialog gives the folder it shows.
         dialog->setDirectory(folder);
-        dialog->selectFile(folder);
+        dialog->selectFile(QString());
         static_cast<QDialog *>(dialog)->accept();
     });
 }
