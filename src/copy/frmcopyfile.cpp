@@ -318,6 +318,9 @@ void frmCopyFile::CopyFile(const QString &source, const QString &destination)
 
 void frmCopyFile::afterCopy(const copylogic::CopyOutcome &outcome)
 {
+    // A copy stopped by closing the window has nobody left to tell.
+    if (m_unloaded)
+        return;
     setStepsWaiting(false);
     switch (outcome.status) {
     case copylogic::CopyStatus::Copied:
@@ -383,6 +386,8 @@ void frmCopyFile::unload(bool toLauncher)
         return;
     m_unloaded = true;
     hide();
+    // A copy still running stops; what it wrote goes with it.
+    m_job->cancel();
     rt::ignoreErrors([] { settings::writeBoolean(settings::AlreadyInstalledOnce, false); });
     forms::deleteWhenIdle(this);
     if (toLauncher)

@@ -30,7 +30,6 @@
 
 namespace {
 
-const QString Caption = QStringLiteral("'DRAG-N-DROP' MPEG VIDEO - CD ROM to HARD DRIVE - FILE COPY UTILITY");
 const QString DragFormat = QStringLiteral("application/x-quorlix-drag-control");
 
 // Centred for the size it was drawn at, then grown to the size it shows.
@@ -47,150 +46,7 @@ const QString FolderExistsText = QStringLiteral(
 const QString FolderFailedText = QStringLiteral(
     "Unable to create this folder. Please choose another folder name or another destination for the folder.");
 
-const forms::Font FrameText{.name = "MS Sans Serif", .size = 8.25};
-
 } // namespace
-
-const forms::Design &frmDrag::design()
-{
-    using forms::Kind;
-    static const forms::Design form{
-        .name = "frmDrag",
-        .caption = Caption,
-        .width = 9210,
-        .height = 6200,
-        .sizeRule = forms::SizeRule::WholeWindow,
-        .border = forms::Border::FixedDialog,
-        .font = {.name = "MS Sans Serif", .size = 8.25, .bold = true},
-        .menus = {{.name = "mnuFile", .caption = "&File", .children = {{.name = "mnuClose", .caption = "&Close"}}},
-                  {.name = "mnuAdvanced",
-                   .caption = "&Advanced Copy Utility",
-                   .visible = false,
-                   .enabled = false,
-                   .children = {{.name = "mnuAdvancedCopyUtility", .caption = "A&dvanced Copy Utility"}}}},
-        .controls = {
-            {.name = "Label8",
-             .kind = Kind::Label,
-             .caption = "This utility may be used to copy the MPEG (.mpg) video files from the CD-ROM to the hard "
-                        "drive one at a time.",
-             .rect = {240, 60, 8475, 495},
-             .tabIndex = 0,
-             .font = {.name = "MS Sans Serif", .size = 9.75, .bold = true},
-             .toolTip = "This program will only show MPEG (*.mpg) video files in the File List Boxes."},
-            {.name = "Frame1", .kind = Kind::Frame, .caption = "Step One", .rect = {120, 660, 2835, 1095}, .tabIndex = 1},
-            {.name = "Label1",
-             .kind = Kind::Label,
-             .container = "Frame1",
-             .caption = "Locate CD-ROM with MPEG Video(s)",
-             .rect = {120, 240, 2655, 255},
-             .tabIndex = 2,
-             .font = FrameText,
-             .toolTip = "Insert CD-ROM containing MPEG files and click the drop-down list to select the CD drive."},
-            {.name = "drvlstDriveListBox1", .kind = Kind::DriveListBox, .container = "Frame1", .rect = {120, 600, 2595, 315}, .tabIndex = 3, .font = FrameText},
-            {.name = "Frame2", .kind = Kind::Frame, .caption = "Step Two", .rect = {120, 1920, 2835, 1515}, .tabIndex = 4},
-            {.name = "Label2",
-             .kind = Kind::Label,
-             .container = "Frame2",
-             .caption = "If necessary, locate containing folder",
-             .rect = {120, 240, 2595, 255},
-             .tabIndex = 5,
-             .font = FrameText,
-             .toolTip = "If the MPEG files are not on the root directory, double click the folders to \"drill\" to "
-                        "the correct folder."},
-            {.name = "dirlistDirectoryList1", .kind = Kind::DirListBox, .container = "Frame2", .rect = {120, 540, 2595, 765}, .tabIndex = 6, .font = FrameText},
-            {.name = "Frame3", .kind = Kind::Frame, .caption = "Step Three", .rect = {120, 3600, 2835, 1695}, .tabIndex = 7},
-            {.name = "Label4",
-             .kind = Kind::Label,
-             .container = "Frame3",
-             .caption = "After MPEG files are listed below, go to Step Four",
-             .rect = {120, 240, 2595, 435},
-             .tabIndex = 8,
-             .font = FrameText,
-             .toolTip = "If any MPEG video files exist in the open-highlighted folder in Step Two, they will be "
-                        "listed here."},
-            {.name = "filistFileListBox1", .kind = Kind::FileListBox, .container = "Frame3", .rect = {120, 660, 2595, 870}, .tabIndex = 9, .font = FrameText},
-            {.name = "Frame4", .kind = Kind::Frame, .caption = "Step Four", .rect = {3120, 660, 2835, 1095}, .tabIndex = 10},
-            {.name = "Label5",
-             .kind = Kind::Label,
-             .container = "Frame4",
-             .caption = "Select the destination drive.",
-             .rect = {120, 240, 2415, 255},
-             .tabIndex = 11,
-             .font = FrameText,
-             .toolTip = "Select the destination drive from this drop-down list box."},
-            {.name = "drvlstDriveListBox2", .kind = Kind::DriveListBox, .container = "Frame4", .rect = {120, 600, 2595, 315}, .tabIndex = 12, .font = FrameText},
-            {.name = "Frame5", .kind = Kind::Frame, .caption = "Step Five", .rect = {3120, 1920, 2835, 1515}, .tabIndex = 13},
-            {.name = "Label6",
-             .kind = Kind::Label,
-             .container = "Frame5",
-             .caption = "Select the destination folder",
-             .rect = {120, 240, 1995, 255},
-             .tabIndex = 14,
-             .font = FrameText,
-             .toolTip = "Double click on the C:\\ at the top of this Directory List Box to get to the root "
-                        "directory, if necessary."},
-            {.name = "Command3",
-             .kind = Kind::CommandButton,
-             .container = "Frame5",
-             .caption = "Create",
-             .rect = {2160, 180, 615, 315},
-             .tabIndex = 15,
-             .font = FrameText,
-             .toolTip = "Create Folder"},
-            {.name = "dirlistDirectoryList2", .kind = Kind::DirListBox, .container = "Frame5", .rect = {120, 540, 2595, 765}, .tabIndex = 16, .font = FrameText},
-            {.name = "Timer1", .kind = Kind::Timer, .enabled = false, .interval = 1},
-            {.name = "Frame6", .kind = Kind::Frame, .caption = "Step Six", .rect = {3120, 3600, 2835, 1695}, .tabIndex = 17},
-            {.name = "Label7",
-             .kind = Kind::Label,
-             .container = "Frame6",
-             .caption = "Drag the desired files from the File List Box in Step Three (to the left) to the "
-                        "highlighted Destination Directory in Step Five (above) to copy MPEG video file to the "
-                        "highlighted directory on the hard drive.",
-             .rect = {120, 240, 2535, 1335},
-             .tabIndex = 18,
-             .font = FrameText,
-             .toolTip = "The MPEG copy process begins immediately upon dropping the CD-ROM pointer icon on the "
-                        "open-highlighted folder."},
-            {.name = "Frame7",
-             .kind = Kind::Frame,
-             .caption = "MPEG videos in destination folder",
-             .rect = {6120, 660, 2835, 2415},
-             .tabIndex = 19,
-             .toolTip = "Copied files will be listed here, after dragging files from Step Three's list box to Step "
-                        "Five's listbox"},
-            {.name = "filistFileListBox2", .kind = Kind::FileListBox, .container = "Frame7", .rect = {120, 240, 2595, 675}, .tabIndex = 20, .font = FrameText},
-            {.name = "Label9",
-             .kind = Kind::Label,
-             .container = "Frame7",
-             .caption = "Drag files from MPEG list above and drop on trash can to send them to the Recycle Bin.",
-             .rect = {120, 1440, 1815, 855},
-             .tabIndex = 21,
-             .font = FrameText},
-            {.name = "Image1", .kind = Kind::Image, .container = "Frame7", .rect = {2160, 1560, 480, 480}, .tabIndex = 22},
-            {.name = "Frame9", .kind = Kind::Frame, .rect = {6120, 3120, 2835, 1515}, .tabIndex = 23},
-            {.name = "Label3",
-             .kind = Kind::Label,
-             .container = "Frame9",
-             .caption = "The video screensaver program will load and play much faster if MPEG (*.mpg) video files "
-                        "are copied to the hard drive.  Video MPEG files may be copied or deleted at will using "
-                        "this program.",
-             .rect = {180, 240, 2355, 1215},
-             .tabIndex = 24,
-             .font = FrameText},
-            {.name = "Command1", .kind = Kind::CommandButton, .caption = "&Close", .rect = {6120, 4740, 2835, 555}, .tabIndex = 25},
-            {.name = "Command2",
-             .kind = Kind::CommandButton,
-             .caption = "&Cancel",
-             .rect = {6120, 4740, 1335, 555},
-             .tabIndex = 26,
-             .visible = false,
-             .enabled = false},
-            {.name = "Label10", .kind = Kind::Label, .rect = {8880, 5280, 255, 195}, .tabIndex = 27},
-        },
-        .cancelButton = "Command2",
-    };
-    return form;
-}
 
 frmDrag::frmDrag()
     : forms::Dialog(design())
@@ -211,14 +67,9 @@ void frmDrag::bindControls()
     filistFileListBox1 = control<FileListBox>(this, "filistFileListBox1");
     drvlstDriveListBox2 = control<DriveListBox>(this, "drvlstDriveListBox2");
     dirlistDirectoryList2 = control<DirListBox>(this, "dirlistDirectoryList2");
-    Command3 = control<QPushButton>(this, "Command3");
     Timer1 = control<FormTimer>(this, "Timer1");
     filistFileListBox2 = control<FileListBox>(this, "filistFileListBox2");
     Image1 = control<QLabel>(this, "Image1");
-    Command1 = control<QPushButton>(this, "Command1");
-    Command2 = control<QPushButton>(this, "Command2");
-    mnuClose = control<QAction>(this, "mnuClose");
-    mnuAdvancedCopyUtility = control<QAction>(this, "mnuAdvancedCopyUtility");
     copyforms::wrapCaptions(this);
 
     filistFileListBox1->setPattern(QStringLiteral("*.mpg"));
@@ -243,12 +94,12 @@ void frmDrag::bindControls()
     forms::on(drvlstDriveListBox2, &DriveListBox::change, this, [this] { drvlstDriveListBox2_Change(); });
     forms::on(dirlistDirectoryList1, &DirListBox::change, this, [this] { dirlistDirectoryList1_Change(); });
     forms::on(dirlistDirectoryList2, &DirListBox::change, this, [this] { dirlistDirectoryList2_Change(); });
-    forms::on(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    forms::on(control<QPushButton>(this, "Command3"), &QPushButton::clicked, this, [this] { Command3_Click(); });
     forms::on(Timer1, &FormTimer::timer, this, [this] { Timer1_Timer(); });
-    forms::on(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    forms::on(mnuClose, &QAction::triggered, this, [this] { Command1_Click(); });
-    forms::on(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    forms::on(mnuAdvancedCopyUtility, &QAction::triggered, this, [this] { mnuAdvancedCopyUtility_Click(); });
+    forms::on(control<QPushButton>(this, "Command1"), &QPushButton::clicked, this, [this] { Command1_Click(); });
+    forms::on(control<QAction>(this, "mnuClose"), &QAction::triggered, this, [this] { Command1_Click(); });
+    forms::on(control<QPushButton>(this, "Command2"), &QPushButton::clicked, this, [this] { Command2_Click(); });
+    forms::on(control<QAction>(this, "mnuAdvancedCopyUtility"), &QAction::triggered, this, [this] { mnuAdvancedCopyUtility_Click(); });
 }
 
 void frmDrag::Form_Load()
@@ -425,6 +276,9 @@ void frmDrag::dirlistDirectoryList2_DragDrop(FileListBox *source)
 
 void frmDrag::afterCopy(const copylogic::CopyOutcome &outcome)
 {
+    // A copy stopped by closing the window has nobody left to tell.
+    if (m_unloaded)
+        return;
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     switch (outcome.status) {
     case copylogic::CopyStatus::Copied:
@@ -539,6 +393,8 @@ void frmDrag::unload(Next next)
     if (m_unloaded)
         return;
     m_unloaded = true;
+    // A copy still running stops; what it wrote goes with it.
+    m_job->cancel();
     rt::ignoreErrors([] { settings::writeBoolean(settings::AlreadyInstalledOnce, false); });
     hide();
     forms::deleteWhenIdle(this);

@@ -10,10 +10,8 @@ class DirListBox;
 class DriveListBox;
 class FileListBox;
 class FormTimer;
-class QAction;
 class QLabel;
 class QMimeData;
-class QPushButton;
 class frmCopying;
 
 // The drag-and-drop copy utility: a video dragged from the source's file
@@ -74,14 +72,9 @@ private:
     FileListBox *filistFileListBox1 = nullptr;
     DriveListBox *drvlstDriveListBox2 = nullptr;
     DirListBox *dirlistDirectoryList2 = nullptr;
-    QPushButton *Command3 = nullptr;
     FormTimer *Timer1 = nullptr;
     FileListBox *filistFileListBox2 = nullptr;
     QLabel *Image1 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QAction *mnuClose = nullptr;
-    QAction *mnuAdvancedCopyUtility = nullptr;
 
     CopyJob *m_job = nullptr;
     QPointer<frmCopying> m_copying;

@@ -59,34 +59,10 @@ bool TmpfsMount::remountReadOnly()
     return ::mount("tmpfs", m_folder.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
 
-Home::Home()
-{
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(path("data")));
-}
-
-QString Home::path(const QString &name) const
-{
-    return name.isEmpty() ? m_dir.path() : m_dir.filePath(name);
-}
-
-Boxes::Boxes()
-{
-    rt::setMessageBoxHook([this](const rt::MessageBoxRequest &request) {
-        m_shown.append(request);
-        return m_answers.isEmpty() ? int(rt::MsgBoxOk) : m_answers.takeFirst();
-    });
-}
-
-Boxes::~Boxes()
-{
-    rt::setMessageBoxHook({});
-}
-
-QStringList Boxes::texts() const
+QStringList texts(const testkit::MessageBoxRecorder &boxes)
 {
     QStringList t;
-    for (const rt::MessageBoxRequest &r : m_shown)
+    for (const rt::MessageBoxRequest &r : boxes.boxes())
         t << r.text;
     return t;
 }

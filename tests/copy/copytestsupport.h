@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/messagebox.h"
+#include "support/messageboxrecorder.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
-// Files, mounts and message boxes for the copy tests.
+// Files and mounts for the copy tests.
 namespace copytest {
 
 QByteArray randomBytes(qint64 size, quint32 seed);
@@ -35,35 +34,7 @@ private:
     bool m_mounted = false;
 };
 
-// A home of its own: settings and data folders for one test.
-class Home
-{
-public:
-    Home();
-    bool isValid() const { return m_dir.isValid(); }
-    QString path(const QString &name = {}) const;
-
-private:
-    QTemporaryDir m_dir;
-};
-
-// Records every message box and answers each from a queue (OK when empty).
-class Boxes
-{
-public:
-    Boxes();
-    ~Boxes();
-    Boxes(const Boxes &) = delete;
-    Boxes &operator=(const Boxes &) = delete;
-
-    void answerNext(int answer) { m_answers.append(answer); }
-    const QList<rt::MessageBoxRequest> &shown() const { return m_shown; }
-    QStringList texts() const;
-    void clear() { m_shown.clear(); }
-
-private:
-    QList<rt::MessageBoxRequest> m_shown;
-    QList<int> m_answers;
-};
+// The texts of the boxes a recorder took, oldest first.
+QStringList texts(const testkit::MessageBoxRecorder &boxes);
 
 } // namespace copytest

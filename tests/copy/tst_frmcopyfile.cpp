@@ -2,6 +2,7 @@
 #include "copy/copytexts.h"
 #include "copy/frmcopyfile.h"
 #include "copytestsupport.h"
+#include "support/sandbox.h"
 #include "platform/forms.h"
 #include "platform/units.h"
 #include "settings/settingskeys.h"
@@ -110,8 +111,8 @@ private slots:
     void waysOfClosing();
 
 private:
-    std::unique_ptr<Home> m_home;
-    std::unique_ptr<Boxes> m_boxes;
+    std::optional<testkit::Sandbox> m_sandbox;
+    testkit::MessageBoxRecorder m_boxes;
     int m_launcherShown = 0;
     QString m_cd;
     QString m_hd;
@@ -119,26 +120,25 @@ private:
 
 void TestFrmCopyFile::initTestCase()
 {
-    forms::quitWhenNoneLoaded(false);
     copyforms::setLauncher([this] { ++m_launcherShown; });
 }
 
 void TestFrmCopyFile::init()
 {
-    m_home = std::make_unique<Home>();
-    QVERIFY(m_home->isValid());
-    m_boxes = std::make_unique<Boxes>();
+    m_sandbox.emplace();
+    QVERIFY(m_sandbox->isValid());
+    forms::quitWhenNoneLoaded(false);
+    m_boxes.clear();
     m_launcherShown = 0;
-    m_cd = m_home->path("cd");
-    m_hd = m_home->path("hd");
+    m_cd = m_sandbox->filePath("cd");
+    m_hd = m_sandbox->filePath("hd");
     QVERIFY(QDir().mkpath(m_cd) && QDir().mkpath(m_hd));
 }
 
 void TestFrmCopyFile::cleanup()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_boxes.reset();
-    m_home.reset();
+    m_sandbox.reset();
 }
 
 void TestFrmCopyFile::laidOutAsDesigned()
@@ -244,7 +244,7 @@ void TestFrmCopyFile::blocksShowOnTheBar()
     QVERIFY(w.copyAndWait());
     QCOMPARE(values, (QList<int>{41, 82, 100, 0}));
     QCOMPARE(readFile(m_hd + "/clip.mpg"), bytes);
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(texts(m_boxes), QStringList());
     // Steps 4 and 5 open; Cancel waits for step 1 or 2.
     QCOMPARE(w.enabling(), QStringLiteral("111110"));
 }
@@ -271,7 +271,7 @@ void TestFrmCopyFile::emptySourceIsCopied()
     w.chooseSource(m_cd + "/empty.mpg");
     w.chooseFolder(m_hd);
     QVERIFY(w.copyAndWait());
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(texts(m_boxes), QStringList());
     QVERIFY(QFileInfo(m_hd + "/empty.mpg").isFile());
     QCOMPARE(QFileInfo(m_hd + "/empty.mpg").size(), qint64(0));
     QCOMPARE(w.enabling(), QStringLiteral("111110"));
@@ -298,10 +298,10 @@ void TestFrmCopyFile::overwriteQuestion()
     QVERIFY(w.show());
     w.chooseSource(m_cd + "/clip.mpg");
     w.chooseFolder(m_hd);
-    m_boxes->answerNext(answer);
+    m_boxes.answerNext({rt::MsgBoxResult(answer)});
     QVERIFY(w.copyAndWait());
-    QCOMPARE(m_boxes->shown().size(), 1);
-    const rt::MessageBoxRequest question = m_boxes->shown().constFirst();
+    QCOMPARE(m_boxes.boxes().size(), 1);
+    const rt::MessageBoxRequest question = m_boxes.boxes().constFirst();
     QCOMPARE(question.text, m_hd + "/clip.mpg\n\nFile already exists. Do you want to overwrite it?");
     QCOMPARE(question.style, int(rt::MsgBoxYesNo | rt::MsgBoxQuestion));
     QCOMPARE(question.title, QStringLiteral("Quorlix Software Video Screensaver"));
@@ -323,8 +323,8 @@ void TestFrmCopyFile::readOnlyFolderLeavesNothing()
     w.chooseSource(m_cd + "/clip.mpg");
     w.chooseFolder(m_hd);
     QVERIFY(w.copyAndWait());
-    QCOMPARE(m_boxes->texts(), QStringList{"Copy Error!, Please try again..."});
-    QCOMPARE(m_boxes->shown().constFirst().title, rt::AppTitle);
+    QCOMPARE(texts(m_boxes), QStringList{"Copy Error!, Please try again..."});
+    QCOMPARE(m_boxes.boxes().constFirst().title, rt::AppTitle);
     QCOMPARE(entriesOf(m_hd), QStringList());
     QCOMPARE(w.enabling(), QStringLiteral("111000"));
 }
@@ -343,11 +343,11 @@ void TestFrmCopyFile::fullDiskLeavesOldFileWhole()
     w.chooseFolder(m_hd);
     int highest = 0;
     connect(w.bar(), &QProgressBar::valueChanged, this, [&](int v) { highest = std::max(highest, v); });
-    m_boxes->answerNext(rt::MsgBoxYes);
+    m_boxes.answerNext({rt::MsgBoxResult(rt::MsgBoxYes)});
     QVERIFY(w.copyAndWait());
     QVERIFY2(highest > 10, "the disk filled up part way through");
-    QCOMPARE(m_boxes->texts().size(), 2);
-    QCOMPARE(m_boxes->texts().at(1), QStringLiteral("Copy Error!, Please try again..."));
+    QCOMPARE(texts(m_boxes).size(), 2);
+    QCOMPARE(texts(m_boxes).at(1), QStringLiteral("Copy Error!, Please try again..."));
     QCOMPARE(readFile(m_hd + "/clip.mpg"), old);
     QCOMPARE(entriesOf(m_hd), QStringList{"clip.mpg"});
     QCOMPARE(w.enabling(), QStringLiteral("111000"));
@@ -357,15 +357,15 @@ void TestFrmCopyFile::copyOntoItselfIsRefused()
 {
     const QByteArray bytes = randomBytes(4000, 7);
     QVERIFY(writeFile(m_cd + "/clip.mpg", bytes));
-    QVERIFY(QFile::link(m_cd, m_home->path("link")));
+    QVERIFY(QFile::link(m_cd, m_sandbox->filePath("link")));
     Window w;
     QVERIFY(w.show());
     w.chooseSource(m_cd + "/clip.mpg");
     // The same folder by another name.
-    w.chooseFolder(m_home->path("link"));
+    w.chooseFolder(m_sandbox->filePath("link"));
     QVERIFY(w.copyAndWait());
-    QCOMPARE(m_boxes->texts(), QStringList{copytexts::SameFileText});
-    QCOMPARE(m_boxes->shown().constFirst().title, QStringLiteral("Quorlix Software Video Screensaver"));
+    QCOMPARE(texts(m_boxes), QStringList{copytexts::SameFileText});
+    QCOMPARE(m_boxes.boxes().constFirst().title, QStringLiteral("Quorlix Software Video Screensaver"));
     QCOMPARE(readFile(m_cd + "/clip.mpg"), bytes);
     QCOMPARE(entriesOf(m_cd), QStringList{"clip.mpg"});
     QCOMPARE(w.enabling(), QStringLiteral("111000"));
@@ -412,6 +412,7 @@ void TestFrmCopyFile::closingWhileCopyingLeavesNothing()
     w.click("Copy");
     QTRY_VERIFY_WITH_TIMEOUT(w.form.isNull(), 30000);
     QCOMPARE(entriesOf(m_hd), QStringList());
+    QCOMPARE(texts(m_boxes), QStringList());
     QCOMPARE(m_launcherShown, 0);
     QCOMPARE(stored(settings::AlreadyInstalledOnce), QStringLiteral("False"));
 }
@@ -430,16 +431,16 @@ void TestFrmCopyFile::copyWithoutPathsAsksForThem()
     QString reopened;
     modaldialogs::cancel(&reopened);
     w.click("Copy");
-    QCOMPARE(m_boxes->texts(), QStringList{"You must specify a file and path in the text box provided, or Browse...  to "
+    QCOMPARE(texts(m_boxes), QStringList{"You must specify a file and path in the text box provided, or Browse...  to "
                                            "the file to be copied."});
     QCOMPARE(reopened, QStringLiteral("Browse for MPEG video file to copy..."));
     QVERIFY(!w.button("cmdFinished")->isEnabled());
 
     w.chooseSource(m_cd + "/clip.mpg");
-    m_boxes->clear();
+    m_boxes.clear();
     modaldialogs::cancel(&reopened);
     w.click("Copy");
-    QCOMPARE(m_boxes->texts(), QStringList{"You must specify a destination path in the text box provided, or "
+    QCOMPARE(texts(m_boxes), QStringList{"You must specify a destination path in the text box provided, or "
                                            "Browse...  to the destination folder."});
     QCOMPARE(reopened, QStringLiteral("Browse for destination..."));
     QCOMPARE(entriesOf(m_hd), QStringList());

@@ -4,6 +4,7 @@
 #include "copy/frmcopying.h"
 #include "copy/frmdrag.h"
 #include "copytestsupport.h"
+#include "support/sandbox.h"
 #include "platform/dirlistbox.h"
 #include "platform/drivelistbox.h"
 #include "platform/filelistbox.h"
@@ -120,8 +121,8 @@ private slots:
 private:
     void makeVideos();
 
-    std::unique_ptr<Home> m_home;
-    std::unique_ptr<Boxes> m_boxes;
+    std::optional<testkit::Sandbox> m_sandbox;
+    testkit::MessageBoxRecorder m_boxes;
     int m_launcherShown = 0;
     QString m_cd;
     QString m_hd;
@@ -130,19 +131,19 @@ private:
 
 void TestFrmDrag::initTestCase()
 {
-    forms::quitWhenNoneLoaded(false);
     copyforms::setLauncher([this] { ++m_launcherShown; });
     m_startFolder = QDir::currentPath();
 }
 
 void TestFrmDrag::init()
 {
-    m_home = std::make_unique<Home>();
-    QVERIFY(m_home->isValid());
-    m_boxes = std::make_unique<Boxes>();
+    m_sandbox.emplace();
+    QVERIFY(m_sandbox->isValid());
+    forms::quitWhenNoneLoaded(false);
+    m_boxes.clear();
     m_launcherShown = 0;
-    m_cd = m_home->path("cd");
-    m_hd = m_home->path("hd");
+    m_cd = m_sandbox->filePath("cd");
+    m_hd = m_sandbox->filePath("hd");
     QVERIFY(QDir().mkpath(m_cd) && QDir().mkpath(m_hd));
     makeVideos();
     // The source lists start where the program runs; the destination where it was left.
@@ -160,8 +161,7 @@ void TestFrmDrag::cleanup()
             windows << w;
     qDeleteAll(windows);
     QDir::setCurrent(m_startFolder);
-    m_boxes.reset();
-    m_home.reset();
+    m_sandbox.reset();
 }
 
 void TestFrmDrag::makeVideos()
@@ -219,7 +219,7 @@ void TestFrmDrag::dropCopiesAnMpg()
     w.selectFile(w.source(), "clip.mpg");
     QVERIFY(w.dropOnFolder(w.source()));
     QVERIFY(w.waitForCopy());
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(texts(m_boxes), QStringList());
     QCOMPARE(readFile(m_hd + "/clip.mpg"), readFile(m_cd + "/clip.mpg"));
     QCOMPARE(w.destinationFiles()->listCount(), 2);
     QCOMPARE(w.destinationFiles()->list(0), QStringLiteral("clip.mpg"));
@@ -228,7 +228,7 @@ void TestFrmDrag::dropCopiesAnMpg()
     QVERIFY(writeFile(m_cd + "/clip.mpg", "a newer clip"));
     QVERIFY(w.dropOnFolder(w.source()));
     QVERIFY(w.waitForCopy());
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(texts(m_boxes), QStringList());
     QCOMPARE(readFile(m_hd + "/clip.mpg"), QByteArray("a newer clip"));
     QCOMPARE(entriesOf(m_hd), (QStringList{"clip.mpg", "kept.avi"}));
 }
@@ -279,7 +279,7 @@ void TestFrmDrag::dropsThatDoNothing()
     const QStringList before = entriesOf(m_hd);
     QVERIFY(w.dropOnFolder(fromTheRight ? w.destinationFiles() : w.source()));
     QVERIFY(w.waitForCopy());
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(texts(m_boxes), QStringList());
     QCOMPARE(entriesOf(m_hd), before);
     QCOMPARE(readFile(m_hd + "/clip.mpg"), QByteArray("right"));
     // A drop that passes the name test still records the last copy made here: none.
@@ -316,9 +316,9 @@ void TestFrmDrag::refusedDestinations()
     w.selectFile(w.source(), "clip.mpg");
     QVERIFY(w.dropOnFolder(w.source()));
     QVERIFY(w.waitForCopy());
-    QCOMPARE(m_boxes->texts(), QStringList{"Unable to copy file to this drive or folder. Please choose another destination."});
-    QCOMPARE(m_boxes->shown().constFirst().style, int(rt::MsgBoxInformation));
-    QCOMPARE(m_boxes->shown().constFirst().title, QStringLiteral("Quorlix Software Video Screensaver"));
+    QCOMPARE(texts(m_boxes), QStringList{"Unable to copy file to this drive or folder. Please choose another destination."});
+    QCOMPARE(m_boxes.boxes().constFirst().style, int(rt::MsgBoxInformation));
+    QCOMPARE(m_boxes.boxes().constFirst().title, QStringLiteral("Quorlix Software Video Screensaver"));
     QCOMPARE(stored(settings::PathToLastDirectory), QStringLiteral("<missing>"));
     if (how == "readonly")
         QCOMPARE(entriesOf(target), QStringList());
@@ -341,7 +341,7 @@ void TestFrmDrag::fullDiskLeavesOldFileWhole()
     w.selectFile(w.source(), "big.mpg");
     QVERIFY(w.dropOnFolder(w.source()));
     QVERIFY(w.waitForCopy());
-    QCOMPARE(m_boxes->texts(), QStringList{"Copy Error!, Please try again...\n\nDisk full"});
+    QCOMPARE(texts(m_boxes), QStringList{"Copy Error!, Please try again...\n\nDisk full"});
     QCOMPARE(readFile(small + "/big.mpg"), old);
     QCOMPARE(entriesOf(small), QStringList{"big.mpg"});
     QCOMPARE(stored(settings::PathToLastDirectory), QStringLiteral("<missing>"));
@@ -356,7 +356,7 @@ void TestFrmDrag::copyOntoItselfIsRefused()
     w.selectFile(w.source(), "clip.mpg");
     QVERIFY(w.dropOnFolder(w.source()));
     QVERIFY(w.waitForCopy());
-    QCOMPARE(m_boxes->texts(), QStringList{copytexts::SameFileText});
+    QCOMPARE(texts(m_boxes), QStringList{copytexts::SameFileText});
     QCOMPARE(readFile(m_cd + "/clip.mpg"), bytes);
     QCOMPARE(entriesOf(m_cd), (QStringList{"SHOUT.MPG", "clip.mpg", "other.avi"}));
 }
@@ -384,13 +384,13 @@ void TestFrmDrag::trash()
     w.destinationFiles()->refresh();
     w.selectFile(w.destinationFiles(), name);
     QCOMPARE(w.destinationFiles()->fileName(), name);
-    m_boxes->answerNext(answer);
+    m_boxes.answerNext({rt::MsgBoxResult(answer)});
     QVERIFY(w.dropOnTrash(w.destinationFiles()));
-    QCOMPARE(m_boxes->shown().size(), asked ? 1 : 0);
+    QCOMPARE(m_boxes.boxes().size(), asked ? 1 : 0);
     if (asked)
-        QCOMPARE(m_boxes->shown().constFirst().style, int(rt::MsgBoxYesNo | rt::MsgBoxQuestion));
+        QCOMPARE(m_boxes.boxes().constFirst().style, int(rt::MsgBoxYesNo | rt::MsgBoxQuestion));
     QCOMPARE(QFile::exists(m_hd + "/" + name), !trashed);
-    const QString trash = m_home->path("data/Trash");
+    const QString trash = m_sandbox->filePath("data/Trash");
     if (trashed) {
         QCOMPARE(readFile(trash + "/files/" + name), QByteArray("to the trash"));
         QSettings info(trash + "/info/" + name + ".trashinfo", QSettings::IniFormat);
@@ -407,7 +407,7 @@ void TestFrmDrag::trashTakesNoDragFromTheSource()
     QVERIFY(w.show());
     w.selectFile(w.source(), "clip.mpg");
     QVERIFY(!w.dropOnTrash(w.source()));
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(texts(m_boxes), QStringList());
     QVERIFY(QFile::exists(m_cd + "/clip.mpg"));
 }
 
@@ -422,7 +422,7 @@ void TestFrmDrag::createFolderTwice()
     QCOMPARE(title, QStringLiteral("Quorlix Software Video Screensaver"));
     QCOMPARE(proposed, QStringLiteral("My Videos"));
     QVERIFY(QFileInfo(m_hd + "/My Videos").isDir());
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(texts(m_boxes), QStringList());
     // The list shows it a moment later and stays at its folder.
     QTRY_VERIFY([&] {
         for (int k = 0; k < w.destination()->subfolderCount(); ++k)
@@ -434,9 +434,9 @@ void TestFrmDrag::createFolderTwice()
 
     modaldialogs::typeText("My Videos");
     QTest::mouseClick(w.control<QPushButton>("Command3"), Qt::LeftButton);
-    QCOMPARE(m_boxes->texts(), QStringList{"The folder already exists. Please choose another folder name or another "
+    QCOMPARE(texts(m_boxes), QStringList{"The folder already exists. Please choose another folder name or another "
                                            "destination for the folder."});
-    QCOMPARE(m_boxes->shown().constFirst().title, QStringLiteral("Quorlix Software Video Screensaver"));
+    QCOMPARE(m_boxes.boxes().constFirst().title, QStringLiteral("Quorlix Software Video Screensaver"));
 }
 
 void TestFrmDrag::cancelledNameBoxMeansTheFolderExists()
@@ -446,7 +446,7 @@ void TestFrmDrag::cancelledNameBoxMeansTheFolderExists()
     const QStringList before = entriesOf(m_hd);
     modaldialogs::cancel();
     QTest::mouseClick(w.control<QPushButton>("Command3"), Qt::LeftButton);
-    QCOMPARE(m_boxes->texts(), QStringList{"The folder already exists. Please choose another folder name or another "
+    QCOMPARE(texts(m_boxes), QStringList{"The folder already exists. Please choose another folder name or another "
                                            "destination for the folder."});
     QCOMPARE(entriesOf(m_hd), before);
 }
@@ -458,12 +458,12 @@ void TestFrmDrag::driveNotReadyGoesBack()
     auto *drive = w.control<DriveListBox>("drvlstDriveListBox2");
     {
         const QSignalBlocker blocker(drive);
-        drive->setVolumes({{"/", "root"}, {m_home->path("not-mounted"), "cdrom"}});
+        drive->setVolumes({{"/", "root"}, {m_sandbox->filePath("not-mounted"), "cdrom"}});
         drive->setDrive(m_hd);
     }
     drive->setCurrentIndex(1);
-    QCOMPARE(m_boxes->texts(), QStringList{"Drive not ready. Please insert disk in drive."});
-    QCOMPARE(m_boxes->shown().constFirst().style, int(rt::MsgBoxExclamation));
+    QCOMPARE(texts(m_boxes), QStringList{"Drive not ready. Please insert disk in drive."});
+    QCOMPARE(m_boxes.boxes().constFirst().style, int(rt::MsgBoxExclamation));
     QCOMPARE(drive->drive(), QStringLiteral("/"));
     QCOMPARE(w.destination()->path(), m_hd);
 }
