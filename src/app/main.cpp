@@ -1,3 +1,4 @@
+#include "copy/copyforms.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/exitsignals.h"
 #include "platform/forms.h"
@@ -40,6 +41,12 @@ int main(int argc, char *argv[])
     videoscr::Openers openers;
     openers.playbackScreen = openPlaybackScreen;
     openers.preview = openPreview;
+    openers.testForm = copyforms::openByName;
+    // Leaving a copy utility by its own buttons goes back to the launcher.
+    copyforms::setLauncher([&openers] {
+        if (openers.launcher)
+            openers.launcher();
+    });
 
     rt::handler([&] { videoscr::Main(arguments.join(u' '), openers); });
     int status = 0;

@@ -176,6 +176,12 @@ void Main(const QString &arguments, const Openers &openers)
     case Action::Nothing:
         return;
     case Action::Launcher:
+        // Test-only: QUORLIX_OPEN_FORM names a window that users reach only
+        // through the launcher's hidden menu entries ("frmCopyFile",
+        // "frmDrag"), so that end-to-end tests can open it. Not for users.
+        if (openers.testForm && qEnvironmentVariableIsSet("QUORLIX_OPEN_FORM")
+            && openers.testForm(qEnvironmentVariable("QUORLIX_OPEN_FORM")))
+            return;
         if (openers.launcher)
             openers.launcher();
         else

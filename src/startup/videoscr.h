@@ -76,6 +76,9 @@ struct Openers
     std::function<bool(Screen)> playbackScreen;
     std::function<void()> launcher;
     std::function<void()> preview;
+    // Test-only: opens the window of that form name instead of the launcher
+    // for "/C"; false for a name it does not know. See Main.
+    std::function<bool(const QString &formName)> testForm;
 };
 
 // The entry routine: works out the screen size, dispatches on the switch
