@@ -1,3 +1,4 @@
+#include "config/launcher.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/exitsignals.h"
 #include "platform/forms.h"
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
 
     videoscr::Openers openers;
     openers.playbackScreen = openPlaybackScreen;
+    openers.launcher = showLauncher;
 
     rt::handler([&] { videoscr::Main(arguments.join(u' '), openers); });
     int status = 0;

@@ -1,0 +1,115 @@
+#include "configtestsupport.h"
+
+#include "settings/settingskeys.h"
+#include "settings/settingsstore.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace configtest {
+
+Sandbox::Sandbox() : m_oldPath(qgetenv("PATH")), m_oldHome(qgetenv("HOME"))
+{
+    qputenv("XDG_CONFIG_HOME", (home() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("HOME", home().toLocal8Bit());
+    qunsetenv("XDG_DESKTOP_DIR");
+    QDir().mkpath(binFolder());
+}
+
+Sandbox::~Sandbox()
+{
+    qputenv("PATH", m_oldPath);
+    qputenv("HOME", m_oldHome);
+}
+
+void Sandbox::usePath(bool alone)
+{
+    qputenv("PATH", alone ? binFolder().toLocal8Bit() : binFolder().toLocal8Bit() + ':' + m_oldPath);
+}
+
+bool Sandbox::addProgram(const QString &name, const QString &script) const
+{
+    QFile file(binFolder() + u'/' + name);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write("#!/bin/sh\n" + script.toLocal8Bit() + '\n');
+    file.close();
+    return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+Boxes::Boxes(int answer) : m_answer(answer)
+{
+    rt::setMessageBoxHook([this](const rt::MessageBoxRequest &request) {
+        shown.append(request);
+        return m_answer;
+    });
+}
+
+Boxes::~Boxes()
+{
+    rt::setMessageBoxHook({});
+}
+
+QStringList storedKeys()
+{
+    QFile file(settingsFilePath(settings::Application));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList keys;
+    bool inSection = false;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.startsWith(u'['))
+            inSection = line == u'[' + settings::Section + u']';
+        else if (inSection && line.contains(u'='))
+            keys.append(line);
+    }
+    return keys;
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool clickMenu(QWidget *form, const QString &menu, const QString &entry)
+{
+    auto *bar = form->findChild<QMenuBar *>();
+    if (!bar)
+        return false;
+    for (QAction *top : bar->actions()) {
+        if (top->text() != menu || !top->menu())
+            continue;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+        QMenu *popup = top->menu();
+        if (!QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000))
+            return false;
+        for (QAction *action : popup->actions()) {
+            if (action->text() == entry && action->isVisible()) {
+                QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(action).center());
+                return true;
+            }
+        }
+        popup->close();
+        return false;
+    }
+    return false;
+}
+
+void clickCloseBox(QWidget *form)
+{
+    // A window's own close goes the way of the window manager's close request.
+    form->windowHandle()->close();
+}
+
+} // namespace configtest
