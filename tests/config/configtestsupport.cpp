@@ -3,12 +3,15 @@
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QLabel>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -104,6 +107,34 @@ bool clickMenu(QWidget *form, const QString &menu, const QString &entry)
         return false;
     }
     return false;
+}
+
+QStringList cutCaptions(const QWidget *form)
+{
+    QStringList cut;
+    for (const QLabel *label : form->findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            continue;
+        const bool fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                            : label->sizeHint().width() <= label->width()
+                                                  && label->sizeHint().height() <= label->height();
+        if (!fits)
+            cut << label->objectName();
+    }
+    for (const QAbstractButton *button : form->findChildren<QAbstractButton *>()) {
+        if (button->text().isEmpty())
+            continue;
+        // A push button's size hint has a least width of the style's; its
+        // caption needs its text and a margin on each side.
+        QString text = button->text();
+        text.remove(u'&');
+        const int needed = qobject_cast<const QPushButton *>(button)
+                               ? button->fontMetrics().horizontalAdvance(text) + 8
+                               : button->sizeHint().width();
+        if (needed > button->width())
+            cut << button->objectName();
+    }
+    return cut;
 }
 
 void clickCloseBox(QWidget *form)

@@ -60,6 +60,10 @@ void flushDeletes();
 // Opens the menu bar entry `menu` with the mouse and clicks `entry` in it.
 bool clickMenu(QWidget *form, const QString &menu, const QString &entry);
 
+// Controls of `form` whose caption does not fit them: a label's text
+// (wrapped where the label wraps), a button's or an option's caption.
+QStringList cutCaptions(const QWidget *form);
+
 // The window's close box, as the window manager reports it.
 void clickCloseBox(QWidget *form);
 

@@ -134,6 +134,7 @@ private slots:
         QVERIFY(stack.indexOf(option) > stack.indexOf(button));
         QVERIFY(!control<QLabel>("Image1")->pixmap().isNull());
         QCOMPARE(control<QLabel>("Image1")->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(configtest::cutCaptions(form()), QStringList());
     }
 
     void hiddenMenuEntriesArePresentAndHidden_data()
@@ -201,6 +202,7 @@ private slots:
         emit tmrScroll->timer();
         QCOMPARE(label8->text(), name);
         QVERIFY(!tmrScroll->isEnabled());
+        QCOMPARE(configtest::cutCaptions(form()), QStringList());
         QVERIFY(label7->isVisible());
         QVERIFY(label9->isVisible());
     }

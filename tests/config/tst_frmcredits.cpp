@@ -98,13 +98,7 @@ private slots:
         QCOMPARE(picture->pixmap().size(), QSize(rt::twipsToPixelsX(2340), rt::twipsToPixelsY(1770)));
         QCOMPARE(picture->cursor().shape(), Qt::BitmapCursor);
         QVERIFY(picture->toolTip().endsWith(QStringLiteral("go to https://www.quorlix.example/")));
-        // Every line of text fits its label.
-        for (QLabel *label : form->findChildren<QLabel *>()) {
-            if (label->text().isEmpty() || label == picture)
-                continue;
-            QVERIFY2(label->heightForWidth(label->width()) <= label->height() || label->sizeHint().height() <= label->height(),
-                     qPrintable(label->objectName() + QStringLiteral(" cuts its text")));
-        }
+        QCOMPARE(configtest::cutCaptions(form), QStringList());
     }
 
     void versionHasNoLeadingZeros()

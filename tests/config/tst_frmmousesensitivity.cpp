@@ -113,6 +113,7 @@ private slots:
         QCOMPARE(d.bar->maximum(), 500);
         QCOMPARE(d.bar->singleStep(), 1);
         QCOMPARE(d.bar->pageStep(), 10);
+        QCOMPARE(configtest::cutCaptions(d.form.get()), QStringList());
     }
 
     void loadShowsTheStoredValue_data()

@@ -125,6 +125,7 @@ private slots:
         auto *logo = form->findChild<QLabel *>(QLatin1String(window.picture));
         QVERIFY(!logo->pixmap().isNull());
         QVERIFY(logo->parentWidget()->rect().contains(logo->geometry()));
+        QCOMPARE(configtest::cutCaptions(form), QStringList());
     }
 
     void buttonAndLinkOpenTheAddressAndClose_data()
