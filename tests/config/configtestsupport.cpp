@@ -18,24 +18,41 @@
 
 namespace configtest {
 
-Sandbox::Sandbox() : m_oldPath(qgetenv("PATH")), m_oldHome(qgetenv("HOME"))
+namespace {
+
+std::optional<QByteArray> saved(const char *name)
 {
-    qputenv("XDG_CONFIG_HOME", (home() + QStringLiteral("/config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("HOME", home().toLocal8Bit());
+    return qEnvironmentVariableIsSet(name) ? std::optional<QByteArray>(qgetenv(name)) : std::nullopt;
+}
+
+void restore(const char *name, const std::optional<QByteArray> &value)
+{
+    if (value)
+        qputenv(name, *value);
+    else
+        qunsetenv(name);
+}
+
+} // namespace
+
+Sandbox::Sandbox() : m_path(saved("PATH")), m_home(saved("HOME")), m_desktop(saved("XDG_DESKTOP_DIR"))
+{
+    qputenv("HOME", QFile::encodeName(home()));
     qunsetenv("XDG_DESKTOP_DIR");
     QDir().mkpath(binFolder());
 }
 
 Sandbox::~Sandbox()
 {
-    qputenv("PATH", m_oldPath);
-    qputenv("HOME", m_oldHome);
+    restore("PATH", m_path);
+    restore("HOME", m_home);
+    restore("XDG_DESKTOP_DIR", m_desktop);
 }
 
 void Sandbox::usePath(bool alone)
 {
-    qputenv("PATH", alone ? binFolder().toLocal8Bit() : binFolder().toLocal8Bit() + ':' + m_oldPath);
+    const QByteArray bin = QFile::encodeName(binFolder());
+    qputenv("PATH", alone || !m_path ? bin : bin + ':' + *m_path);
 }
 
 bool Sandbox::addProgram(const QString &name, const QString &script) const
@@ -46,19 +63,6 @@ bool Sandbox::addProgram(const QString &name, const QString &script) const
     file.write("#!/bin/sh\n" + script.toLocal8Bit() + '\n');
     file.close();
     return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-Boxes::Boxes(int answer) : m_answer(answer)
-{
-    rt::setMessageBoxHook([this](const rt::MessageBoxRequest &request) {
-        shown.append(request);
-        return m_answer;
-    });
-}
-
-Boxes::~Boxes()
-{
-    rt::setMessageBoxHook({});
 }
 
 QStringList storedKeys()

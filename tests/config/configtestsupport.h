@@ -1,53 +1,39 @@
 #pragma once
 
-#include "platform/messagebox.h"
+#include "support/sandbox.h"
 
-#include <QList>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
-#include <memory>
+#include <optional>
 
 class QWidget;
 
-// What the configuration windows' tests share.
+// What the configuration windows' tests share, beside the test kit.
 namespace configtest {
 
-// A home of the test's own: settings, data, the desktop and the PATH the
-// program's helper programs are looked up in.
-class Sandbox
+// The kit's sandbox, with a home folder of its own and a folder on PATH
+// where tests place stand-ins for the desktop's programs (xdg-open,
+// xdg-user-dir, gio).
+class Sandbox : public testkit::Sandbox
 {
 public:
     Sandbox();
     ~Sandbox();
 
-    bool isValid() const { return m_home.isValid(); }
-    QString home() const { return m_home.path(); }
-    // A folder put in front of PATH, or in place of it (`alone`), where
-    // tests place stand-ins for desktop programs.
-    QString binFolder() const { return m_home.path() + QStringLiteral("/bin"); }
+    QString home() const { return path(); }
+    QString binFolder() const { return filePath(QStringLiteral("bin")); }
+    // Puts binFolder() in front of PATH, or in place of it (`alone`: no
+    // desktop program of the machine answers).
     void usePath(bool alone);
     // Writes an executable shell script into binFolder().
     bool addProgram(const QString &name, const QString &script) const;
 
 private:
-    QTemporaryDir m_home;
-    QByteArray m_oldPath;
-    QByteArray m_oldHome;
-};
-
-// Every message box, answered with `answer`.
-class Boxes
-{
-public:
-    explicit Boxes(int answer = rt::MsgBoxOk);
-    ~Boxes();
-    void answerWith(int answer) { m_answer = answer; }
-    QList<rt::MessageBoxRequest> shown;
-
-private:
-    int m_answer;
+    std::optional<QByteArray> m_path;
+    std::optional<QByteArray> m_home;
+    std::optional<QByteArray> m_desktop;
 };
 
 // The keys of the settings section in the order the file lists them, as

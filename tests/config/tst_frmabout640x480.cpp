@@ -3,6 +3,7 @@
 #include "config/frmurlaction.h"
 #include "config/launcher.h"
 #include "configtestsupport.h"
+#include "support/messageboxrecorder.h"
 #include "platform/core/paths.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/forms.h"
@@ -12,6 +13,7 @@
 #include "playlist/frmfilelister.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
+#include "support/controls.h"
 #include "support/formcheck.h"
 
 #include <QAction>
@@ -52,17 +54,14 @@ class TestFrmAbout640x480 : public QObject
     Q_OBJECT
 
     std::unique_ptr<configtest::Sandbox> m_sandbox;
-    std::unique_ptr<configtest::Boxes> m_boxes;
+    std::unique_ptr<testkit::MessageBoxRecorder> m_boxes;
 
     frmAbout640x480 *form() const { return frmAbout640x480::get(); }
 
     template<class T>
-    T *control(const char *name) const
+    T *control(const char *name, std::source_location where = std::source_location::current()) const
     {
-        T *found = form()->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
+        return testkit::control<T>(form(), QLatin1String(name), where);
     }
 
     QAction *action(const char *name) const { return control<QAction>(name); }
@@ -93,14 +92,11 @@ class TestFrmAbout640x480 : public QObject
     }
 
 private slots:
-    void initTestCase() { forms::quitWhenNoneLoaded(true); }
-
     void init()
     {
         m_sandbox = std::make_unique<configtest::Sandbox>();
         QVERIFY(m_sandbox->isValid());
-        m_boxes = std::make_unique<configtest::Boxes>();
-        rt::resetEndStateForTests();
+        m_boxes = std::make_unique<testkit::MessageBoxRecorder>();
     }
 
     void cleanup()
@@ -108,7 +104,6 @@ private slots:
         settle();
         m_boxes.reset();
         m_sandbox.reset();
-        rt::resetEndStateForTests();
     }
 
     void laidOutAsDesigned()
@@ -264,7 +259,7 @@ private slots:
         QCOMPARE(form()->windowTitle() != frmAbout640x480::titleText(), scrolls);
         // The typewriter runs either way.
         QVERIFY(timer("tmrScroll")->isEnabled());
-        QVERIFY(m_boxes->shown.isEmpty());
+        QVERIFY(m_boxes->isEmpty());
         QVERIFY(!rt::ending());
     }
 
@@ -320,7 +315,7 @@ private slots:
         QCOMPARE(configure->text(), caption);
         QCOMPARE(configure->isEnabled(), enabled);
         QCOMPARE(storedKeys(), storedAfter);
-        QVERIFY(m_boxes->shown.isEmpty());
+        QVERIFY(m_boxes->isEmpty());
     }
 
     void selectingAModeWritesItsKeysInOrder_data()
@@ -464,7 +459,7 @@ private slots:
         // A second click shows the same window.
         QTest::mouseClick(logo, Qt::LeftButton);
         QCOMPARE(frmURLACTION::instance(), link);
-        QVERIFY(m_boxes->shown.isEmpty());
+        QVERIFY(m_boxes->isEmpty());
     }
 
     void aboutReplacesTheLauncher()
@@ -483,10 +478,10 @@ private slots:
     {
         QVERIFY(openShown());
         QVERIFY(configtest::clickMenu(form(), QStringLiteral("&Help"), QStringLiteral("Hel&p")));
-        QCOMPARE(m_boxes->shown.size(), 1);
-        QCOMPARE(m_boxes->shown[0].title, QStringLiteral("Quorlix Software Video Screensaver"));
-        QCOMPARE(m_boxes->shown[0].style, int(rt::MsgBoxInformation));
-        QCOMPARE(m_boxes->shown[0].text,
+        QCOMPARE(m_boxes->size(), 1);
+        QCOMPARE(m_boxes->boxes()[0].title, QStringLiteral("Quorlix Software Video Screensaver"));
+        QCOMPARE(m_boxes->boxes()[0].style, int(rt::MsgBoxInformation));
+        QCOMPARE(m_boxes->boxes()[0].text,
                  QStringLiteral("Help messages can be found by clicking with the Right Mouse Button on nearly any "
                                 "control or label on most screens.  Up to date Internet web based help can be found at "
                                 "https://www.quorlix.example/ or by contacting Quorlix Software  with information on "
@@ -520,13 +515,13 @@ private slots:
         auto *target = control<QWidget>(name.toLatin1().constData());
         QTest::mouseClick(target, Qt::RightButton, {}, QPoint(target->width() - 4, target->height() / 2));
         if (text.isEmpty()) {
-            QVERIFY(m_boxes->shown.isEmpty());
+            QVERIFY(m_boxes->isEmpty());
             return;
         }
-        QCOMPARE(m_boxes->shown.size(), 1);
-        QCOMPARE(m_boxes->shown[0].text, text);
-        QCOMPARE(m_boxes->shown[0].title, QStringLiteral("Quorlix Software Video Screensaver"));
-        QCOMPARE(m_boxes->shown[0].style, int(rt::MsgBoxInformation));
+        QCOMPARE(m_boxes->size(), 1);
+        QCOMPARE(m_boxes->boxes()[0].text, text);
+        QCOMPARE(m_boxes->boxes()[0].title, QStringLiteral("Quorlix Software Video Screensaver"));
+        QCOMPARE(m_boxes->boxes()[0].style, int(rt::MsgBoxInformation));
         // The right button opens nothing else.
         QVERIFY(!frmURLACTION::isLoaded());
         QVERIFY(frmAbout640x480::isLoaded());
@@ -537,12 +532,12 @@ private slots:
         QVERIFY(openShown());
         auto *corner = control<QLabel>("lblTheProgrammer");
         QTest::mouseClick(corner, Qt::LeftButton, {}, QPoint(3, 3));
-        QVERIFY(m_boxes->shown.isEmpty());
+        QVERIFY(m_boxes->isEmpty());
         QTest::mouseDClick(corner, Qt::LeftButton, {}, QPoint(3, 3));
-        QCOMPARE(m_boxes->shown.size(), 1);
-        QCOMPARE(m_boxes->shown[0].title, QStringLiteral("Credits"));
-        QVERIFY(m_boxes->shown[0].text.startsWith(QStringLiteral("Quorlix Video Screensaver")));
-        QCOMPARE(m_boxes->shown[0].style, int(rt::MsgBoxInformation));
+        QCOMPARE(m_boxes->size(), 1);
+        QCOMPARE(m_boxes->boxes()[0].title, QStringLiteral("Credits"));
+        QVERIFY(m_boxes->boxes()[0].text.startsWith(QStringLiteral("Quorlix Video Screensaver")));
+        QCOMPARE(m_boxes->boxes()[0].style, int(rt::MsgBoxInformation));
     }
 
     void desktopShortcutIsADesktopEntry()
@@ -578,7 +573,7 @@ private slots:
         QVERIFY(gio.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLocal8Bit(gio.readAll()).trimmed(),
                  QStringLiteral("set ") + path + QStringLiteral(" metadata::trusted true"));
-        QVERIFY(m_boxes->shown.isEmpty());
+        QVERIFY(m_boxes->isEmpty());
         QCOMPARE(form()->cursor().shape(), Qt::ArrowCursor);
     }
 
@@ -600,7 +595,7 @@ private slots:
         QVERIFY(openShown());
         QVERIFY(configtest::clickMenu(form(), QStringLiteral("&File"),
                                       QStringLiteral("Create &Desktop Shortcut for this program")));
-        QVERIFY(m_boxes->shown.isEmpty());
+        QVERIFY(m_boxes->isEmpty());
         QVERIFY(!QFile::exists(folder + QStringLiteral("/Quorlix Video Screensaver.desktop")));
         QVERIFY(frmAbout640x480::isLoaded());
         QVERIFY(form()->isVisible());
@@ -612,10 +607,10 @@ private slots:
         m_sandbox->usePath(true); // no xdg-open anywhere
         QVERIFY(openShown());
         QVERIFY(configtest::clickMenu(form(), QStringLiteral(" &Explorer"), QStringLiteral("Windows &Explorer")));
-        QCOMPARE(m_boxes->shown.size(), 1);
-        QCOMPARE(m_boxes->shown[0].text, QStringLiteral("Windows Explorer is not in the path of this program."));
-        QCOMPARE(m_boxes->shown[0].title, rt::AppTitle);
-        QCOMPARE(m_boxes->shown[0].style, int(rt::MsgBoxOkOnly));
+        QCOMPARE(m_boxes->size(), 1);
+        QCOMPARE(m_boxes->boxes()[0].text, QStringLiteral("Windows Explorer is not in the path of this program."));
+        QCOMPARE(m_boxes->boxes()[0].title, rt::AppTitle);
+        QCOMPARE(m_boxes->boxes()[0].style, int(rt::MsgBoxOkOnly));
         QVERIFY(frmAbout640x480::isLoaded());
     }
 
@@ -631,7 +626,7 @@ private slots:
             return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()).trimmed() : QString();
         };
         QTRY_COMPARE(opened(), m_sandbox->home());
-        QVERIFY(m_boxes->shown.isEmpty());
+        QVERIFY(m_boxes->isEmpty());
     }
 
     void hiddenCopyEntriesUnloadTheLauncher_data()
@@ -650,13 +645,13 @@ private slots:
 
     void repairQuestionAnsweredNo()
     {
-        m_boxes->answerWith(rt::MsgBoxNo);
+        m_boxes->setDefaultAnswer(rt::MsgBoxNo);
         QVERIFY(openShown());
         action("mnuRepairVideoPlayer")->trigger();
-        QCOMPARE(m_boxes->shown.size(), 1);
-        QCOMPARE(m_boxes->shown[0].title, QStringLiteral("Do You Wish To Repair This Program's Video Player Control?"));
-        QCOMPARE(m_boxes->shown[0].style, int(rt::MsgBoxYesNo | rt::MsgBoxQuestion));
-        const QStringList paragraphs = m_boxes->shown[0].text.split(QStringLiteral("\r\n\r\n"));
+        QCOMPARE(m_boxes->size(), 1);
+        QCOMPARE(m_boxes->boxes()[0].title, QStringLiteral("Do You Wish To Repair This Program's Video Player Control?"));
+        QCOMPARE(m_boxes->boxes()[0].style, int(rt::MsgBoxYesNo | rt::MsgBoxQuestion));
+        const QStringList paragraphs = m_boxes->boxes()[0].text.split(QStringLiteral("\r\n\r\n"));
         QCOMPARE(paragraphs.size(), 4);
         QVERIFY(paragraphs[0].startsWith(QStringLiteral("If you are receiving an error message stating 'Automation Error - Code {...)'")));
         QCOMPARE(paragraphs[2], QStringLiteral("Choosing 'Yes' will begin the short installation of the Microsoft ActiveMovie Control."));
@@ -667,14 +662,14 @@ private slots:
     void repairProgramNotFound()
     {
         QVERIFY(!QFile::exists(GetWindows() + QStringLiteral("/amov4ie.exe")));
-        m_boxes->answerWith(rt::MsgBoxYes);
+        m_boxes->setDefaultAnswer(rt::MsgBoxYes);
         QVERIFY(openShown());
         action("mnuRepairVideoPlayer")->trigger();
-        QCOMPARE(m_boxes->shown.size(), 2);
-        QCOMPARE(m_boxes->shown[1].title, QStringLiteral("Repair Program Not Found"));
-        QCOMPARE(m_boxes->shown[1].text, QStringLiteral("The video player control used for repair cannot be found.\r\n\r\n"
+        QCOMPARE(m_boxes->size(), 2);
+        QCOMPARE(m_boxes->boxes()[1].title, QStringLiteral("Repair Program Not Found"));
+        QCOMPARE(m_boxes->boxes()[1].text, QStringLiteral("The video player control used for repair cannot be found.\r\n\r\n"
                                                         "Please contact Technical Support as listed in Help - About"));
-        QCOMPARE(m_boxes->shown[1].style, int(rt::MsgBoxInformation));
+        QCOMPARE(m_boxes->boxes()[1].style, int(rt::MsgBoxInformation));
         QVERIFY(frmAbout640x480::isLoaded());
     }
 
@@ -691,10 +686,10 @@ private slots:
             QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         }
         const auto removeRepair = qScopeGuard([&] { QFile::remove(repair); });
-        m_boxes->answerWith(rt::MsgBoxYes);
+        m_boxes->setDefaultAnswer(rt::MsgBoxYes);
         QVERIFY(openShown());
         action("mnuRepairVideoPlayer")->trigger();
-        QCOMPARE(m_boxes->shown.size(), 1);
+        QCOMPARE(m_boxes->size(), 1);
         QTRY_VERIFY(QFile::exists(marker));
         QVERIFY(!frmAbout640x480::isLoaded());
         QVERIFY(programEnded());

@@ -2,9 +2,11 @@
 #include "config/frmcredits.h"
 #include "config/frmurlquorlixwebsupport.h"
 #include "configtestsupport.h"
+#include "support/messageboxrecorder.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/forms.h"
 #include "platform/units.h"
+#include "support/controls.h"
 #include "support/formcheck.h"
 
 #include <QGroupBox>
@@ -47,7 +49,7 @@ class TestFrmCredits : public QObject
     Q_OBJECT
 
     std::unique_ptr<configtest::Sandbox> m_sandbox;
-    std::unique_ptr<configtest::Boxes> m_boxes;
+    std::unique_ptr<testkit::MessageBoxRecorder> m_boxes;
 
     frmCredits *openShown()
     {
@@ -57,19 +59,16 @@ class TestFrmCredits : public QObject
     }
 
     template<class T>
-    T *control(const char *name) const
+    T *control(const char *name, std::source_location where = std::source_location::current()) const
     {
-        return frmCredits::instance()->findChild<T *>(QLatin1String(name));
+        return testkit::control<T>(frmCredits::instance(), QLatin1String(name), where);
     }
 
 private slots:
-    void initTestCase() { forms::quitWhenNoneLoaded(true); }
-
     void init()
     {
         m_sandbox = std::make_unique<configtest::Sandbox>();
-        m_boxes = std::make_unique<configtest::Boxes>();
-        rt::resetEndStateForTests();
+        m_boxes = std::make_unique<testkit::MessageBoxRecorder>();
     }
 
     void cleanup()
@@ -81,7 +80,6 @@ private slots:
         QTest::qWait(10);
         m_boxes.reset();
         m_sandbox.reset();
-        rt::resetEndStateForTests();
     }
 
     void laidOutAsDesignedWithTheMakersLines()
@@ -163,11 +161,11 @@ private slots:
         QVERIFY(openShown());
         auto *corner = control<QLabel>("Label4");
         QTest::mouseClick(corner, Qt::LeftButton, {}, QPoint(3, 3));
-        QVERIFY(m_boxes->shown.isEmpty());
+        QVERIFY(m_boxes->isEmpty());
         QTest::mouseDClick(corner, Qt::LeftButton, {}, QPoint(3, 3));
-        QCOMPARE(m_boxes->shown.size(), 1);
-        QCOMPARE(m_boxes->shown[0].title, QStringLiteral("Credits"));
-        QCOMPARE(m_boxes->shown[0].style, int(rt::MsgBoxInformation));
+        QCOMPARE(m_boxes->size(), 1);
+        QCOMPARE(m_boxes->boxes()[0].title, QStringLiteral("Credits"));
+        QCOMPARE(m_boxes->boxes()[0].style, int(rt::MsgBoxInformation));
     }
 };
 

@@ -1,9 +1,11 @@
 #include "config/frmmousesensitivity.h"
 #include "configtestsupport.h"
+#include "support/messageboxrecorder.h"
 #include "platform/formkit.h"
 #include "platform/units.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
+#include "support/controls.h"
 #include "support/formcheck.h"
 
 #include <QLineEdit>
@@ -48,15 +50,14 @@ class TestFrmMouseSensitivity : public QObject
     Q_OBJECT
 
     std::unique_ptr<configtest::Sandbox> m_sandbox;
-    std::unique_ptr<configtest::Boxes> m_boxes;
+    std::unique_ptr<testkit::MessageBoxRecorder> m_boxes;
 
     struct Dialog
     {
         std::unique_ptr<frmMouseSensitivity> form = std::make_unique<frmMouseSensitivity>();
-        QScrollBar *bar = form->findChild<QScrollBar *>(QStringLiteral("hscMouseSensitivity"));
-        QLineEdit *box = form->findChild<QLineEdit *>(QStringLiteral("txtMouseSensitivity"));
-        QPushButton *close = form->findChild<QPushButton *>(QStringLiteral("Command2"));
-        QPushButton *cancel = form->findChild<QPushButton *>(QStringLiteral("Command1"));
+        QScrollBar *bar = testkit::control<QScrollBar>(form.get(), QStringLiteral("hscMouseSensitivity"));
+        QLineEdit *box = testkit::control<QLineEdit>(form.get(), QStringLiteral("txtMouseSensitivity"));
+        QPushButton *close = testkit::control<QPushButton>(form.get(), QStringLiteral("Command2"));
 
         // Shows it modally, as its opener does; `act` runs inside, and the
         // result is what exec() gave.
@@ -88,7 +89,7 @@ private slots:
     {
         m_sandbox = std::make_unique<configtest::Sandbox>();
         QVERIFY(m_sandbox->isValid());
-        m_boxes = std::make_unique<configtest::Boxes>();
+        m_boxes = std::make_unique<testkit::MessageBoxRecorder>();
     }
 
     void cleanup()
@@ -143,7 +144,7 @@ private slots:
         Dialog d;
         QCOMPARE(d.box->text(), shown);
         QCOMPARE(d.bar->value(), position);
-        QVERIFY(m_boxes->shown.isEmpty());
+        QVERIFY(m_boxes->isEmpty());
     }
 
     void closeStoresTheValueShown()

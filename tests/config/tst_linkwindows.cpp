@@ -69,11 +69,11 @@ class TestLinkWindows : public QObject
     }
 
 private slots:
-    void initTestCase() { forms::quitWhenNoneLoaded(false); }
-
     void init()
     {
         m_sandbox = std::make_unique<configtest::Sandbox>();
+        // The windows' own closing, not the program's end, is looked at here.
+        forms::quitWhenNoneLoaded(false);
         m_opened.clear();
         setHyperJumpHook([this](const QString &url) {
             m_opened << url;
