@@ -1,3 +1,4 @@
+#include "config/launcher.h"
 #include "copy/copyforms.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/exitsignals.h"
@@ -40,13 +41,11 @@ int main(int argc, char *argv[])
 
     videoscr::Openers openers;
     openers.playbackScreen = openPlaybackScreen;
+    openers.launcher = showLauncher;
     openers.preview = openPreview;
     openers.testForm = copyforms::openByName;
     // Leaving a copy utility by its own buttons goes back to the launcher.
-    copyforms::setLauncher([&openers] {
-        if (openers.launcher)
-            openers.launcher();
-    });
+    copyforms::setLauncher(showLauncher);
 
     rt::handler([&] { videoscr::Main(arguments.join(u' '), openers); });
     int status = 0;
