@@ -1,5 +1,6 @@
 #pragma once
 
-// Loads the launcher afresh and shows it; the settings dialog's Cancel
-// comes back here.
+// Loads the configuration launcher afresh and shows it: what "/C" opens, and
+// where the settings dialog's Cancel, the about window's Close and the copy
+// utilities return. Does nothing more when it is already shown.
 void showLauncher();

@@ -1,4 +1,6 @@
 #include "config/configuredialog.h"
+#include "config/frmabout640x480.h"
+#include "config/frmmousesensitivity.h"
 #include "config/frmconfigure.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/forms.h"
@@ -10,6 +12,7 @@
 #include "sound/alsamixer.h"
 #include "sound/frmmixer.h"
 #include "startup/videoscr.h"
+#include "configtestsupport.h"
 #include "support/controls.h"
 #include "support/formcheck.h"
 #include "support/messageboxrecorder.h"
@@ -147,7 +150,6 @@ class TestFrmConfigure : public QObject
 
     std::optional<testkit::Sandbox> m_sandbox;
     testkit::MessageBoxRecorder m_boxes;
-    bool m_launcherWhileDialogLoaded = false;
     QStringList m_log; // boxes ("box:<text>") and the doubles' calls, in turn
 
     frmConfigure *form() const { return frmConfigure::isLoaded() ? frmConfigure::get() : nullptr; }
@@ -264,17 +266,13 @@ private slots:
         m_log.clear();
         m_boxes.clear();
         doubles::calls().clear();
-        m_launcherWhileDialogLoaded = false;
-        doubles::setDuring([this](const doubles::Call &call) {
-            m_log << call.window;
-            if (call.window == u"launcher")
-                m_launcherWhileDialogLoaded = frmConfigure::isLoaded();
-        });
+        doubles::setDuring([this](const doubles::Call &call) { m_log << call.window; });
     }
 
     void cleanup()
     {
         frmConfigure::unload();
+        frmAbout640x480::unload();
         frmFileLister::unload();
         flushDeletes();
         doubles::setDuring({});
@@ -765,7 +763,7 @@ private slots:
 
         QVERIFY(!frmConfigure::isLoaded());
         QVERIFY(!frmFileLister::isLoaded());
-        QCOMPARE(doubles::count(QStringLiteral("launcher")), 0);
+        QVERIFY(!frmAbout640x480::isLoaded());
         for (const char *key : {"FullScreenDisplayMode", "AbsoluteFullScreenDisplayMode", "OneHalfScreenDisplayMode",
                                 "OneFourthScreenDisplayMode", "OneSixteenthScreenDisplayMode", "SmallMovingFramesMode"})
             QCOMPARE(stored(QLatin1String(key)), QLatin1String(key) == modeKey ? QStringLiteral("True") : QStringLiteral("False"));
@@ -896,9 +894,9 @@ private slots:
 
         QVERIFY(!frmConfigure::isLoaded());
         QVERIFY(!frmFileLister::isLoaded());
-        QCOMPARE(doubles::count(QStringLiteral("launcher")), 1);
-        // The launcher comes back after the dialog has gone.
-        QVERIFY(!m_launcherWhileDialogLoaded);
+        // The launcher comes back, loaded afresh.
+        QVERIFY(frmAbout640x480::isLoaded());
+        QVERIFY(QTest::qWaitForWindowExposed(frmAbout640x480::get()));
         QCOMPARE(changedKeys(before, storedKeys()), (QStringList{"BackDropColor", "GradOn"}));
         QCOMPARE(stored(QStringLiteral("GradOn")), QStringLiteral("0"));
         QCOMPARE(stored(QStringLiteral("BackDropColor")), QString::number(65536 * 255));
@@ -919,7 +917,7 @@ private slots:
         QVERIFY(!frmConfigure::isLoaded());
         QVERIFY(!frmFileLister::isLoaded());
         QCOMPARE(forms::loadedCount(), 0);
-        QCOMPARE(doubles::count(QStringLiteral("launcher")), 0);
+        QVERIFY(!frmAbout640x480::isLoaded());
         QCOMPARE(changedKeys(before, storedKeys()), QStringList());
     }
 
@@ -996,10 +994,18 @@ private slots:
     void mouseMenuOpensTheMouseDialog()
     {
         QVERIFY(open());
+        QString opened;
+        QWidget *owner = nullptr;
+        onNextModal([&](QWidget *modal) {
+            opened = modal->objectName();
+            owner = modal->parentWidget();
+            QVERIFY(configtest::clickMenu(modal, QStringLiteral("&File"), QStringLiteral("Exit &Without Saving Changes")));
+        });
         clickMenuBar(QStringLiteral("&Mouse"));
-        QCOMPARE(doubles::count(QStringLiteral("mouse")), 1);
-        QCOMPARE(doubles::calls().back().owner.data(), form());
-        QVERIFY(frmConfigure::isLoaded());
+        QCOMPARE(opened, QStringLiteral("frmMouseSensitivity"));
+        QCOMPARE(owner, form());
+        QVERIFY(form()->findChildren<frmMouseSensitivity *>().isEmpty());
+        QVERIFY(form()->isVisible());
     }
 
     void rightButtonHelp_data()

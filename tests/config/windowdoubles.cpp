@@ -1,7 +1,6 @@
 #include "windowdoubles.h"
 
 #include "config/childdialogs.h"
-#include "config/launcher.h"
 
 #include <algorithm>
 
@@ -37,17 +36,7 @@ void setDuring(std::function<void(const Call &)> during)
 
 } // namespace doubles
 
-void showLauncher()
-{
-    doubles::record(QStringLiteral("launcher"), nullptr);
-}
-
 void showChooseOrSearch(QWidget *owner)
 {
     doubles::record(QStringLiteral("chooser"), owner);
-}
-
-void showMouseSensitivityDialog(QWidget *owner)
-{
-    doubles::record(QStringLiteral("mouse"), owner);
 }

@@ -7,14 +7,14 @@
 #include <functional>
 #include <vector>
 
-// Stand-ins for the windows the settings dialog reaches that this test does
-// not show: each records that it was asked for, and by whom.
+// Stand-ins for the child windows of the settings dialog that the program
+// does not have yet: each records that it was asked for, and by whom.
 namespace doubles {
 
 struct Call
 {
-    QString window;          // "launcher", "chooser", "mouse"
-    QPointer<QWidget> owner; // the owning window; none for the launcher
+    QString window;          // "chooser"
+    QPointer<QWidget> owner; // the owning window
     bool ownerShown = false; // the owner was still on the screen
 };
 
