@@ -18,6 +18,7 @@
 #include "support/formcheck.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -637,15 +638,28 @@ private slots:
     void hiddenCopyEntriesUnloadTheLauncher_data()
     {
         QTest::addColumn<QString>("entry");
-        QTest::newRow("standard copy utility") << "mnuAdvancedCopyUtility";
-        QTest::newRow("step by step copy utility") << "mnuCopyUtility";
+        QTest::addColumn<QString>("utility");
+        QTest::newRow("standard copy utility") << "mnuAdvancedCopyUtility" << "frmCopyFile";
+        QTest::newRow("step by step copy utility") << "mnuCopyUtility" << "frmDrag";
     }
     void hiddenCopyEntriesUnloadTheLauncher()
     {
         QFETCH(QString, entry);
+        QFETCH(QString, utility);
         QVERIFY(openShown());
         action(entry.toLatin1().constData())->trigger();
         QVERIFY(!frmAbout640x480::isLoaded());
+        QWidget *opened = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == utility && top->isVisible())
+                opened = top;
+        }
+        QVERIFY2(opened, "the copy utility did not open");
+        // Its close box closes it without bringing the launcher back.
+        opened->close();
+        QTRY_VERIFY(!opened->isVisible());
+        QVERIFY(!frmAbout640x480::isLoaded());
+        delete opened;
     }
 
     void repairQuestionAnsweredNo()

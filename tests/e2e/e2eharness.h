@@ -162,4 +162,7 @@ inline constexpr int ScreenTolerance = 48;
 // Waits until the pixel at (x, y) is near `colour`; false on timeout.
 bool waitForPixel(const XServer &server, int x, int y, QRgb colour, int timeoutMs);
 
+// The bounding box of the pixels of `shot` near `colour`; empty when none is.
+QRect boxOf(const QImage &shot, QRgb colour, int tolerance = 40);
+
 } // namespace e2e

@@ -57,6 +57,20 @@ class TestE2eCopy : public QObject
 {
     Q_OBJECT
 
+    // The launcher a utility goes back to, left by File, Exit: the program ends.
+    bool leaveThroughLauncher(ProgramRun &run)
+    {
+        const QString launcher = QStringLiteral("Quorlix Software Video Screensaver") + QString(88, u' ');
+        if (!m_server->waitForWindow(launcher, 15000) || !run.running())
+            return false;
+        if (!m_server->keyInto(launcher, QStringLiteral("alt+f")))
+            return false;
+        QTest::qWait(300);
+        if (!m_server->xdotool({"key", "x"}))
+            return false;
+        return run.waitForExit(15000);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -78,6 +92,7 @@ private slots:
         const QByteArray bytes = randomBytes(20 * 1024 * 1024 + 77);
         QVERIFY(writeFile(m_cd + "/clip.mpg", bytes));
         ProgramRun run(*m_server);
+        run.setSetting("ScrollTheTitleBar", "0");
         run.setEnvironment("QUORLIX_OPEN_FORM", "frmCopyFile");
         QVERIFY(run.start({"/C"}));
         QVERIFY2(m_server->waitForWindow(CopyFileTitle, 15000), "the window did not open");
@@ -113,8 +128,8 @@ private slots:
         m_server->saveScreenshot("copy-frmCopyFile-copied");
         QVERIFY(clickAt(window, &twin, "cmdFinished"));
 
-        // With no launcher in this build, the program ends with the window.
-        QVERIFY2(run.waitForExit(15000), "the program did not end");
+        // Finished brings the launcher back; its File, Exit ends the program.
+        QVERIFY2(leaveThroughLauncher(run), "the launcher did not come back, or Exit did not end the program");
         QCOMPARE(run.exitCode(), 0);
         QVERIFY(readFile(m_hd + "/clip.mpg") == bytes);
         QCOMPARE(run.setting("VideoFile"), m_hd + "/clip.mpg");
@@ -135,6 +150,7 @@ private slots:
         QVERIFY(QDir::setCurrent(m_cd));
 
         ProgramRun run(*m_server);
+        run.setSetting("ScrollTheTitleBar", "0");
         run.setEnvironment("QUORLIX_OPEN_FORM", "frmDrag");
         run.setSetting("PathToLastDirectoryFormDrag", m_hd);
         QVERIFY(run.start({"/C"}));
@@ -167,7 +183,7 @@ private slots:
 
         QVERIFY(m_server->xdotool({"windowfocus", "--sync", QString::number(window)}));
         QVERIFY(m_server->xdotool({"key", "alt+c"}));
-        QVERIFY2(run.waitForExit(15000), "the program did not end");
+        QVERIFY2(leaveThroughLauncher(run), "the launcher did not come back, or Exit did not end the program");
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(run.setting("PathToLastDirectoryFormDrag"), m_hd);
         QCOMPARE(run.setting("PathToLastDirectory"), m_hd + "/long.mpg");

@@ -11,23 +11,6 @@ namespace {
 const QRgb Red = qRgb(255, 0, 0);
 const QRgb Green = qRgb(0, 255, 0);
 
-// The bounding box of the pixels near `colour` (the video window showing a solid clip).
-QRect boxOf(const QImage &shot, QRgb colour)
-{
-    int left = shot.width(), top = shot.height(), right = -1, bottom = -1;
-    for (int y = 0; y < shot.height(); y += 1) {
-        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
-        for (int x = 0; x < shot.width(); x += 1) {
-            if (near(line[x], colour, 40)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 // Waits for the video window at its full size (it opens at its design size
 // and takes the clip's size with the first frame).

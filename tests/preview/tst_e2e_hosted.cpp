@@ -18,23 +18,6 @@ const QRgb Green = qRgb(0, 255, 0);
 const QRgb Magenta = qRgb(255, 0, 255);
 const QPoint HostAt(50, 50);
 
-// The bounding box of the pixels near `colour`.
-QRect boxOf(const QImage &shot, QRgb colour)
-{
-    int left = shot.width(), top = shot.height(), right = -1, bottom = -1;
-    for (int y = 0; y < shot.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(shot.constScanLine(y));
-        for (int x = 0; x < shot.width(); ++x) {
-            if (near(line[x], colour, 40)) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
 
 // Waits until the green picture has `size` (it opens at its design size first).
 QRect waitForBox(const XServer &server, QSize size, int timeoutMs)
