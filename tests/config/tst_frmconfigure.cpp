@@ -912,7 +912,7 @@ private slots:
         clickButton("Command1");
         QVERIFY(frmFileLister::isLoaded());
         const Settings before = storedKeys();
-        form()->close();
+        configtest::clickCloseBox(form());
         flushDeletes();
         QVERIFY(!frmConfigure::isLoaded());
         QVERIFY(!frmFileLister::isLoaded());
