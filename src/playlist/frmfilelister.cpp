@@ -5,25 +5,23 @@
 #include "platform/dirlistbox.h"
 #include "platform/drivelistbox.h"
 #include "platform/filelistbox.h"
+#include "platform/formkit.h"
 #include "platform/forms.h"
-#include "platform/handler.h"
 #include "platform/messagebox.h"
 #include "platform/units.h"
 #include "playlist/playlistfile.h"
 #include "settings/settingskeys.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFile>
-#include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -41,43 +39,6 @@ const QString NoDiscText = QStringLiteral(
     "Note: The disc will have to be in the drive in order to play videos added to the playlist from that disc.");
 const QString NoDiscTitle = QStringLiteral("Quorlix Software");
 const QString HelpTitle = QStringLiteral("Instructions For Creating A Play List");
-
-QWidget *placed(QWidget *control, double left, double top, double width, double height)
-{
-    control->setGeometry(rt::twipsRect(left, top, width, height));
-    return control;
-}
-
-QGroupBox *frame(const QString &title, QWidget *parent, double left, double top, double width, double height)
-{
-    auto *box = new QGroupBox(title, parent);
-    placed(box, left, top, width, height);
-    return box;
-}
-
-QPushButton *button(const QString &text, QWidget *parent, double left, double top)
-{
-    auto *b = new QPushButton(text, parent);
-    // No button of this form is its default or cancel button.
-    b->setAutoDefault(false);
-    placed(b, left, top, 2895, 375);
-    return b;
-}
-
-// Selects or deselects an option button. Deselecting the selected button of
-// a group leaves neither selected, which a user cannot do but this form can.
-void setOption(QRadioButton *option, bool selected)
-{
-    if (option->isChecked() == selected)
-        return;
-    if (selected) {
-        option->setChecked(true);
-        return;
-    }
-    option->setAutoExclusive(false);
-    option->setChecked(false);
-    option->setAutoExclusive(true);
-}
 
 } // namespace
 
@@ -103,20 +64,79 @@ void frmFileLister::unload()
         form->done(form->result());
     // Inside one of its own handlers (Save, Cancel, Exit, the close box) the
     // form goes once that handler has returned.
-    if (form->m_handlersRunning > 0)
-        form->deleteLater();
-    else
-        delete form;
+    forms::deleteWhenIdle(form);
 }
 
-frmFileLister::frmFileLister() : QDialog(nullptr)
+const forms::Design &frmFileLister::design()
 {
-    setObjectName(QStringLiteral("frmFileLister"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    using forms::Kind;
+    static const forms::Design form{
+        .name = "frmFileLister",
+        .caption = Caption,
+        .width = 8505,
+        .height = 5805,
+        .sizeRule = forms::SizeRule::ClientArea,
+        .border = forms::Border::FixedDialog,
+        .font = {.name = "MS Sans Serif", .size = 8},
+        .menus = {
+            {.name = "mnuFile", .caption = "&File", .children = {{.name = "mnuExit", .caption = "E&xit"}}},
+            {.name = "mnuSearch",
+             .caption = "&Search",
+             .children = {{.name = "mnuSearchDrives",
+                           .caption = "Click here to &Search your entire hard drive(s) for video files"}}},
+            // A top-level item that acts when clicked.
+            {.name = "mnuHelp", .caption = "&Help"},
+        },
+        .controls = {
+            {.name = "Frame1", .kind = Kind::Frame, .caption = "Drive To Search", .rect = {120, 180, 2715, 735}, .tabIndex = 0},
+            {.name = "Drive1", .kind = Kind::DriveListBox, .container = "Frame1", .rect = {120, 240, 2505, 315}, .tabIndex = 1},
+            {.name = "Frame2", .kind = Kind::Frame, .caption = "Folder To Search", .rect = {120, 1140, 2715, 2475}, .tabIndex = 2},
+            {.name = "Dir1", .kind = Kind::DirListBox, .container = "Frame2", .rect = {120, 240, 2505, 2115}, .tabIndex = 3},
+            {.name = "Frame3", .kind = Kind::Frame, .caption = "Videos Located", .rect = {3000, 180, 2355, 3435}, .tabIndex = 4},
+            {.name = "File1", .kind = Kind::FileListBox, .container = "Frame3", .rect = {120, 240, 2145, 3015}, .tabIndex = 5},
+            {.name = "Frame4",
+             .kind = Kind::Frame,
+             .caption = "Videos To Be Saved In Play List",
+             .rect = {120, 3780, 8235, 1815},
+             .tabIndex = 6},
+            {.name = "List1", .kind = Kind::ListBox, .container = "Frame4", .rect = {120, 240, 7995, 1425}, .tabIndex = 7},
+            // The header label sits under the search button, which comes
+            // after it and so covers it.
+            {.name = "Label1", .kind = Kind::Label, .caption = "1000", .rect = {5640, 300, 495, 315}, .tabIndex = 8},
+            {.name = "Command3", .kind = Kind::CommandButton, .caption = "&Search Hard Drive", .rect = {5460, 300, 2895, 375}, .tabIndex = 9},
+            {.name = "Command4", .kind = Kind::CommandButton, .caption = "&Add All Files", .rect = {5460, 720, 2895, 375}, .tabIndex = 10},
+            {.name = "Command5", .kind = Kind::CommandButton, .caption = "Clea&r All Files", .rect = {5460, 1140, 2895, 375}, .tabIndex = 11},
+            {.name = "Command1",
+             .kind = Kind::CommandButton,
+             .caption = "Sa&ve Play List and/or Configuration",
+             .rect = {5460, 1560, 2895, 375},
+             .tabIndex = 12},
+            {.name = "Command2", .kind = Kind::CommandButton, .caption = "&Cancel", .rect = {5460, 1980, 2895, 375}, .tabIndex = 13},
+            {.name = "Frame5", .kind = Kind::Frame, .caption = "Play Videos", .rect = {5460, 2520, 2895, 1095}, .tabIndex = 14},
+            {.name = "optInRandomOrder",
+             .kind = Kind::OptionButton,
+             .container = "Frame5",
+             .caption = "In Random Order",
+             .rect = {120, 300, 1995, 255},
+             .tabIndex = 15},
+            {.name = "optInOrderOfSelection",
+             .kind = Kind::OptionButton,
+             .container = "Frame5",
+             .caption = "In Order Of Selection",
+             .rect = {120, 720, 1995, 255},
+             .tabIndex = 16},
+        },
+        // No button is its default or cancel button, and a focused button
+        // does not answer Enter either.
+        .focusedButtonEnter = forms::FocusedButtonEnter::Ignored,
+    };
+    return form;
+}
+
+frmFileLister::frmFileLister() : forms::Dialog(design())
+{
     forms::track(this);
-    createControls();
-    createMenus();
+    bindControls();
     load();
 }
 
@@ -126,110 +146,39 @@ frmFileLister::~frmFileLister()
         g_instance = nullptr;
 }
 
-template<class F>
-void frmFileLister::handle(F &&body)
+void frmFileLister::bindControls()
 {
-    ++m_handlersRunning;
-    rt::handler(std::forward<F>(body));
-    --m_handlersRunning;
-}
+    using forms::control;
+    Drive1 = control<DriveListBox>(this, "Drive1");
+    Dir1 = control<DirListBox>(this, "Dir1");
+    File1 = control<FileListBox>(this, "File1");
+    List1 = control<QListWidget>(this, "List1");
+    Label1 = control<QLabel>(this, "Label1");
+    Command1 = control<QPushButton>(this, "Command1");
+    Command2 = control<QPushButton>(this, "Command2");
+    Command3 = control<QPushButton>(this, "Command3");
+    Command4 = control<QPushButton>(this, "Command4");
+    Command5 = control<QPushButton>(this, "Command5");
+    optInRandomOrder = control<QRadioButton>(this, "optInRandomOrder");
+    optInOrderOfSelection = control<QRadioButton>(this, "optInOrderOfSelection");
+    mnuExit = control<QAction>(this, "mnuExit");
+    mnuSearchDrives = control<QAction>(this, "mnuSearchDrives");
+    mnuHelp = control<QAction>(this, "mnuHelp");
 
-void frmFileLister::createControls()
-{
-    // The form's design font is "MS Sans Serif" 8; where it is missing, a
-    // face of similar width keeps the captions inside their buttons.
-    QFont designFont = font();
-    designFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                            QStringLiteral("DejaVu Sans Condensed")});
-    designFont.setPointSize(8);
-    setFont(designFont);
-
-    auto *client = new QWidget(this);
-    client->setFixedSize(rt::twipsToPixelsX(8505), rt::twipsToPixelsY(5805));
-
-    Frame1 = frame(QStringLiteral("Drive To Search"), client, 120, 180, 2715, 735);
-    Drive1 = new DriveListBox(Frame1);
-    placed(Drive1, 120, 240, 2505, 315);
-
-    Frame2 = frame(QStringLiteral("Folder To Search"), client, 120, 1140, 2715, 2475);
-    Dir1 = new DirListBox(Frame2);
-    placed(Dir1, 120, 240, 2505, 2115);
-
-    Frame3 = frame(QStringLiteral("Videos Located"), client, 3000, 180, 2355, 3435);
-    File1 = new FileListBox(Frame3);
     File1->setPattern(VideoPatterns);
-    placed(File1, 120, 240, 2145, 3015);
 
-    Frame4 = frame(QStringLiteral("Videos To Be Saved In Play List"), client, 120, 3780, 8235, 1815);
-    List1 = new QListWidget(Frame4);
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->setUniformItemSizes(true);
-    placed(List1, 120, 240, 7995, 1425);
-
-    // The header label sits under the search button, which is made after it
-    // and so covers it.
-    Label1 = new QLabel(QStringLiteral("1000"), client);
-    Label1->setTextFormat(Qt::PlainText);
-    placed(Label1, 5640, 300, 495, 315);
-
-    Command3 = button(QStringLiteral("&Search Hard Drive"), client, 5460, 300);
-    Command4 = button(QStringLiteral("&Add All Files"), client, 5460, 720);
-    Command5 = button(QStringLiteral("Clea&r All Files"), client, 5460, 1140);
-    Command1 = button(QStringLiteral("Sa&ve Play List and/or Configuration"), client, 5460, 1560);
-    Command2 = button(QStringLiteral("&Cancel"), client, 5460, 1980);
-
-    Frame5 = frame(QStringLiteral("Play Videos"), client, 5460, 2520, 2895, 1095);
-    optInRandomOrder = new QRadioButton(QStringLiteral("In Random Order"), Frame5);
-    placed(optInRandomOrder, 120, 300, 1995, 255);
-    optInOrderOfSelection = new QRadioButton(QStringLiteral("In Order Of Selection"), Frame5);
-    placed(optInOrderOfSelection, 120, 720, 1995, 255);
-
-    const std::initializer_list<std::pair<QWidget *, const char *>> names = {
-        {Frame1, "Frame1"}, {Drive1, "Drive1"}, {Frame2, "Frame2"}, {Dir1, "Dir1"},
-        {Frame3, "Frame3"}, {File1, "File1"}, {Frame4, "Frame4"}, {List1, "List1"},
-        {Label1, "Label1"}, {Command1, "Command1"}, {Command2, "Command2"}, {Command3, "Command3"},
-        {Command4, "Command4"}, {Command5, "Command5"}, {Frame5, "Frame5"},
-        {optInRandomOrder, "optInRandomOrder"}, {optInOrderOfSelection, "optInOrderOfSelection"},
-    };
-    for (const auto &[control, name] : names)
-        control->setObjectName(QLatin1String(name));
-
-    m_menuBar = new QMenuBar(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->setMenuBar(m_menuBar);
-    layout->addWidget(client);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(Drive1, &DriveListBox::change, this, [this] { handle([this] { Drive1_Change(); }); });
-    connect(Dir1, &DirListBox::change, this, [this] { handle([this] { Dir1_Change(); }); });
-    connect(File1, &FileListBox::click, this, [this] { handle([this] { File1_Click(); }); });
-    connect(List1, &QListWidget::itemSelectionChanged, this, [this] { handle([this] { List1_Click(); }); });
-    connect(Command1, &QPushButton::clicked, this, [this] { handle([this] { Command1_Click(); }); });
-    connect(Command2, &QPushButton::clicked, this, [this] { handle([this] { Command2_Click(); }); });
-    connect(Command3, &QPushButton::clicked, this, [this] { handle([this] { Command3_Click(); }); });
-    connect(Command4, &QPushButton::clicked, this, [this] { handle([this] { Command4_Click(); }); });
-    connect(Command5, &QPushButton::clicked, this, [this] { handle([this] { Command5_Click(); }); });
-}
-
-void frmFileLister::createMenus()
-{
-    mnuFile = m_menuBar->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuExit = mnuFile->addAction(QStringLiteral("E&xit"));
-    mnuExit->setObjectName(QStringLiteral("mnuExit"));
-    mnuSearch = m_menuBar->addMenu(QStringLiteral("&Search"));
-    mnuSearch->setObjectName(QStringLiteral("mnuSearch"));
-    mnuSearchDrives = mnuSearch->addAction(QStringLiteral("Click here to &Search your entire hard drive(s) for video files"));
-    mnuSearchDrives->setObjectName(QStringLiteral("mnuSearchDrives"));
-    // A top-level item that acts when clicked.
-    mnuHelp = m_menuBar->addAction(QStringLiteral("&Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-
-    connect(mnuExit, &QAction::triggered, this, [this] { handle([this] { mnuExit_Click(); }); });
-    connect(mnuSearchDrives, &QAction::triggered, this, [this] { handle([this] { Command3_Click(); }); });
-    connect(mnuHelp, &QAction::triggered, this, [this] { handle([this] { mnuHelp_Click(); }); });
+    forms::on(Drive1, &DriveListBox::change, this, [this] { Drive1_Change(); });
+    forms::on(Dir1, &DirListBox::change, this, [this] { Dir1_Change(); });
+    forms::on(File1, &FileListBox::click, this, [this] { File1_Click(); });
+    forms::on(List1, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
+    forms::on(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    forms::on(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    forms::on(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    forms::on(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    forms::on(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    forms::on(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
+    forms::on(mnuSearchDrives, &QAction::triggered, this, [this] { Command3_Click(); });
+    forms::on(mnuHelp, &QAction::triggered, this, [this] { mnuHelp_Click(); });
 }
 
 void frmFileLister::load()
@@ -257,7 +206,7 @@ void frmFileLister::load()
 
     applyRule(PlayOrderRule::OnLoad);
     rt::ignoreErrors([this] {
-        setOption(optInRandomOrder, settings::readBoolean(settings::PlayInRandomOrder, settings::Reader::PlaylistEditor));
+        forms::setOption(optInRandomOrder, settings::readBoolean(settings::PlayInRandomOrder, settings::Reader::PlaylistEditor));
     });
 }
 
@@ -301,21 +250,11 @@ void frmFileLister::closeEvent(QCloseEvent *event)
 {
     // The close box closes without saving, as Cancel does.
     event->accept();
-    handle([this] {
+    forms::handle(this, [this] {
         setResult(QDialog::Rejected);
         if (g_instance == this)
             unload();
     });
-}
-
-void frmFileLister::keyPressEvent(QKeyEvent *event)
-{
-    // Escape does not close this form: it has no cancel button.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void frmFileLister::Drive1_Change()
@@ -464,13 +403,13 @@ void frmFileLister::setOptions(const PlayOrderOptions &options)
     optInRandomOrder->setEnabled(options.randomEnabled);
     // Select first, so that the other is deselected by the selection itself.
     if (options.orderSelected)
-        setOption(optInOrderOfSelection, true);
+        forms::setOption(optInOrderOfSelection, true);
     if (options.randomSelected)
-        setOption(optInRandomOrder, true);
+        forms::setOption(optInRandomOrder, true);
     if (!options.orderSelected)
-        setOption(optInOrderOfSelection, false);
+        forms::setOption(optInOrderOfSelection, false);
     if (!options.randomSelected)
-        setOption(optInRandomOrder, false);
+        forms::setOption(optInRandomOrder, false);
 }
 
 void frmFileLister::closeForm(int result)

@@ -1,19 +1,16 @@
 #pragma once
 
+#include "platform/formkit.h"
 #include "playlist/playorderrules.h"
 
-#include <QDialog>
 #include <QString>
 
 class DirListBox;
 class DriveListBox;
 class FileListBox;
 class QAction;
-class QGroupBox;
 class QLabel;
 class QListWidget;
-class QMenu;
-class QMenuBar;
 class QPushButton;
 class QRadioButton;
 
@@ -21,7 +18,7 @@ class QRadioButton;
 // screens read it through listCount() and listItem() without showing the
 // window, and the settings dialog opens it modally to edit it. Loading the
 // form reads the playlist file; unloading it discards the list.
-class frmFileLister : public QDialog
+class frmFileLister : public forms::Dialog
 {
     Q_OBJECT
 public:
@@ -49,15 +46,16 @@ public:
     // What the help menu shows.
     static QString helpText();
 
+    // The window as designed: its controls and menus.
+    static const forms::Design &design();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     frmFileLister();
 
-    void createControls();
-    void createMenus();
+    void bindControls();
     void load();
 
     // Event handlers.
@@ -73,10 +71,6 @@ private:
     void mnuExit_Click();
     void mnuHelp_Click();
 
-    // Runs a handler at the run time's handler boundary.
-    template<class F>
-    void handle(F &&body);
-
     QString entryFor(const QString &fileName) const;
     // Appends one entry from this window; false when the list is full (the
     // user has been told).
@@ -87,19 +81,12 @@ private:
     void closeForm(int result);
 
     // Controls, named as the form names them.
-    QMenuBar *m_menuBar = nullptr;
-    QMenu *mnuFile = nullptr;
     QAction *mnuExit = nullptr;
-    QMenu *mnuSearch = nullptr;
     QAction *mnuSearchDrives = nullptr;
     QAction *mnuHelp = nullptr;
-    QGroupBox *Frame1 = nullptr;
     DriveListBox *Drive1 = nullptr;
-    QGroupBox *Frame2 = nullptr;
     DirListBox *Dir1 = nullptr;
-    QGroupBox *Frame3 = nullptr;
     FileListBox *File1 = nullptr;
-    QGroupBox *Frame4 = nullptr;
     QListWidget *List1 = nullptr;
     QLabel *Label1 = nullptr;
     QPushButton *Command3 = nullptr;
@@ -107,11 +94,6 @@ private:
     QPushButton *Command5 = nullptr;
     QPushButton *Command1 = nullptr;
     QPushButton *Command2 = nullptr;
-    QGroupBox *Frame5 = nullptr;
     QRadioButton *optInRandomOrder = nullptr;
     QRadioButton *optInOrderOfSelection = nullptr;
-
-    // Handlers of this form running now; the form is deleted only once
-    // none runs.
-    int m_handlersRunning = 0;
 };

@@ -1,8 +1,7 @@
 #include "sound/frmmixer.h"
 
 #include "platform/core/runtimeerror.h"
-#include "platform/handler.h"
-#include "platform/messagebox.h"
+#include "platform/formkit.h"
 #include "platform/units.h"
 #include "settings/settingskeys.h"
 #include "sound/cvolume.h"
@@ -11,34 +10,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 
 namespace {
-
-// The design, in twips.
-constexpr double FormWidth = 2040;
-constexpr double FormHeight = 3990;
-constexpr double FrameLeft = 60;
-constexpr double FrameGap = 30;
-constexpr double SliderLeft = 120;
-constexpr double SliderTop = 210;
-constexpr double SliderWidth = 510;
-constexpr double SliderHeight = 3375;
-constexpr double ColumnLeft = 720;
-constexpr double LabelTop = 330;
-constexpr double CheckTop = 1080;
-constexpr double CheckHeight = 285;
-constexpr double ButtonWidth = 1095;
-constexpr double ButtonHeight = 375;
-constexpr double ButtonGap = 90;
-constexpr double BottomMargin = 120;
 
 const QString SliderHelp = QStringLiteral(
     "This volume control and the mute control below handle the computer speakers system-wide.  "
@@ -71,93 +48,102 @@ bool leftOutOfKeyRule(const QKeyEvent &key, const QWidget *focus)
     }
 }
 
-int px(double twips)
-{
-    return rt::twipsToPixelsX(twips);
-}
-
-int py(double twips)
-{
-    return rt::twipsToPixelsY(twips);
-}
-
 } // namespace
 
-frmMixer::frmMixer(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+const forms::Design &frmMixer::design()
 {
-    setObjectName(QStringLiteral("frmMixer"));
-    createControls();
-    rt::handler([this] { Form_Load(); });
+    using forms::Kind;
+    static const forms::Design form{
+        .name = "frmMixer",
+        .caption = "Sound Control",
+        .width = 2040,
+        .height = 3990,
+        .sizeRule = forms::SizeRule::WholeWindow,
+        .border = forms::Border::FixedDialog,
+        .menus = {{.name = "mnuFile", .caption = "&File", .children = {{.name = "mnuClose", .caption = "&Close"}}}},
+        .controls = {
+            // The frame fills what the menu bar leaves of the window.
+            {.name = "Frame1", .kind = Kind::Frame, .caption = "Volume", .rect = {60, 30, 1920, 3645}, .tabIndex = 0},
+            {.name = "sldMain",
+             .kind = Kind::VerticalSlider,
+             .container = "Frame1",
+             .rect = {120, 210, 510, 3375},
+             .tabIndex = 1,
+             .help = SliderHelp},
+            {.name = "lblMain",
+             .kind = Kind::Label,
+             .container = "Frame1",
+             .caption = "lblMain",
+             .rect = {720, 330},
+             .tabIndex = 2,
+             .alignment = forms::Align::Centre,
+             .autoSize = true},
+            {.name = "chkVolMute",
+             .kind = Kind::CheckBox,
+             .container = "Frame1",
+             .caption = "Mute",
+             .rect = {720, 1080, 1095, 285},
+             .tabIndex = 3,
+             .help = MuteHelp},
+            {.name = "Command1",
+             .kind = Kind::CommandButton,
+             .container = "Frame1",
+             .caption = "&Ok",
+             .rect = {720, 2685, 1095, 375},
+             .tabIndex = 5},
+            {.name = "Command2",
+             .kind = Kind::CommandButton,
+             .container = "Frame1",
+             .caption = "&Cancel",
+             .rect = {720, 3150, 1095, 375},
+             .tabIndex = 4},
+        },
+    };
+    return form;
+}
+
+frmMixer::frmMixer(QWidget *parent) : forms::Dialog(design(), parent)
+{
+    bindControls();
+    forms::handle(this, [this] { Form_Load(); });
 }
 
 frmMixer::~frmMixer() = default;
 
-void frmMixer::createControls()
+void frmMixer::bindControls()
 {
-    setWindowTitle(QStringLiteral("Sound Control"));
-    setFixedSize(px(FormWidth), py(FormHeight));
+    using forms::control;
+    sldMain = control<QSlider>(this, "sldMain");
+    lblMain = control<QLabel>(this, "lblMain");
+    chkVolMute = control<QCheckBox>(this, "chkVolMute");
+    Command1 = control<QPushButton>(this, "Command1");
+    Command2 = control<QPushButton>(this, "Command2");
+    mnuClose = control<QAction>(this, "mnuClose");
 
-    mnuBar = new QMenuBar(this);
-    mnuBar->setObjectName(QStringLiteral("mnuBar"));
-    mnuFile = mnuBar->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuClose = mnuFile->addAction(QStringLiteral("&Close"));
-    mnuClose->setObjectName(QStringLiteral("mnuClose"));
-    const int menuHeight = mnuBar->sizeHint().height();
-    mnuBar->setGeometry(0, 0, width(), menuHeight);
-
-    Frame1 = new QGroupBox(QStringLiteral("Volume"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    const int frameTop = menuHeight + py(FrameGap);
-    Frame1->setGeometry(px(FrameLeft), frameTop, width() - 2 * px(FrameLeft), height() - frameTop - py(FrameGap));
-    const double frameHeight = rt::pixelsToTwipsY(Frame1->height());
-
-    sldMain = new QSlider(Qt::Vertical, Frame1);
-    sldMain->setObjectName(QStringLiteral("sldMain"));
-    sldMain->setGeometry(rt::twipsRect(SliderLeft, SliderTop, SliderWidth, SliderHeight));
     // Minimum at the top, as the volume reads top loudest; the keys move the
     // thumb the way their arrows point.
     sldMain->setInvertedAppearance(true);
     sldMain->setInvertedControls(true);
     sldMain->setTickPosition(QSlider::TicksRight);
 
-    lblMain = new QLabel(QStringLiteral("lblMain"), Frame1);
-    lblMain->setObjectName(QStringLiteral("lblMain"));
-    lblMain->setAlignment(Qt::AlignCenter);
-    lblMain->move(px(ColumnLeft), py(LabelTop));
-    lblMain->adjustSize();
-
-    chkVolMute = new QCheckBox(QStringLiteral("Mute"), Frame1);
-    chkVolMute->setObjectName(QStringLiteral("chkVolMute"));
-    chkVolMute->setGeometry(rt::twipsRect(ColumnLeft, CheckTop, ButtonWidth, CheckHeight));
-
-    const double cancelTop = frameHeight - BottomMargin - ButtonHeight;
-    Command1 = new QPushButton(QStringLiteral("&Ok"), Frame1);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(rt::twipsRect(ColumnLeft, cancelTop - ButtonGap - ButtonHeight, ButtonWidth, ButtonHeight));
-    Command2 = new QPushButton(QStringLiteral("&Cancel"), Frame1);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setGeometry(rt::twipsRect(ColumnLeft, cancelTop, ButtonWidth, ButtonHeight));
-    // Tab order as the controls were placed.
-    setTabOrder(sldMain, chkVolMute);
-    setTabOrder(chkVolMute, Command2);
-    setTabOrder(Command2, Command1);
-
     // Key preview: every key typed in the dialog reaches the form first.
-    installEventFilter(this);
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
+    forms::previewKeys(this, [this](QKeyEvent &key) {
+        const QString text = key.text();
+        if (text.size() == 1 && text[0] != u'\t' && text[0].unicode() < 256
+            && !leftOutOfKeyRule(key, focusWidget()))
+            Form_KeyPress(text[0].unicode());
+        // The key goes on, unchanged, to the control.
+    });
 
     // Scroll: only what the user does to the slider, never a value the
     // dialog shows; the new position is already in sliderPosition().
-    connect(sldMain, &QAbstractSlider::actionTriggered, this, [this](int action) {
+    forms::on(sldMain, &QAbstractSlider::actionTriggered, this, [this](int action) {
         if (action != QAbstractSlider::SliderNoAction)
-            rt::handler([this] { sldMain_Scroll(); });
+            sldMain_Scroll();
     });
-    connect(Command1, &QPushButton::clicked, this, [this] { rt::handler([this] { Command1_Click(); }); });
-    connect(Command2, &QPushButton::clicked, this, [this] { rt::handler([this] { Command2_Click(); }); });
-    connect(mnuClose, &QAction::triggered, this, [this] { rt::handler([this] { mnuClose_Click(); }); });
+    forms::on(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    forms::on(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    forms::on(mnuClose, &QAction::triggered, this, [this] { mnuClose_Click(); });
 }
 
 void frmMixer::Form_Load()
@@ -191,7 +177,7 @@ void frmMixer::setUpSlider()
     });
     if (!answered) {
         m_volume->whenAnswered([this] {
-            rt::handler([this] {
+            forms::handle(this, [this] {
                 setUpSlider();
                 update();
             });
@@ -202,7 +188,7 @@ void frmMixer::setUpSlider()
 void frmMixer::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
-    rt::handler([this] { Form_Paint(); });
+    forms::handle(this, [this] { Form_Paint(); });
 }
 
 // Runs at every repaint, so the slider follows what other programs do to the
@@ -266,51 +252,4 @@ void frmMixer::done(int result)
 {
     rt::ignoreErrors([this] { m_volume.reset(); });
     QDialog::done(result);
-}
-
-void frmMixer::setVisible(bool visible)
-{
-    QDialog::setVisible(visible);
-    // The dialog has no default button: a shown dialog would make one of the
-    // first button after the focus, and Enter typed on the slider would
-    // close it. A button that has the focus still answers Enter.
-    if (visible) {
-        for (QPushButton *button : {Command1, Command2}) {
-            if (!button->hasFocus())
-                button->setDefault(false);
-        }
-    }
-}
-
-void frmMixer::keyPressEvent(QKeyEvent *event)
-{
-    // Escape closes nothing here: only the buttons, the menu and the close box do.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-bool frmMixer::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        // Handled once, where the key arrives first: the focused control (or
-        // the form when none has the focus), not again as it travels up.
-        QWidget *focus = focusWidget();
-        const bool firstStop = watched == (focus ? static_cast<QObject *>(focus) : this);
-        const QString text = key->text();
-        if (firstStop && text.size() == 1 && text[0] != u'\t' && text[0].unicode() < 256
-            && !leftOutOfKeyRule(*key, focus))
-            rt::handler([&] { Form_KeyPress(text[0].unicode()); });
-        return false; // the key goes on, unchanged, to the control
-    }
-    if (event->type() == QEvent::MouseButtonRelease && (watched == sldMain || watched == chkVolMute)) {
-        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-            const QString &help = watched == sldMain ? SliderHelp : MuteHelp;
-            rt::handler([&] { rt::msgBox(help, rt::MsgBoxInformation, rt::SoftwareTitle, this); });
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/formkit.h"
 
 #include <memory>
 
 class QAction;
 class QCheckBox;
-class QGroupBox;
 class QLabel;
-class QMenu;
-class QMenuBar;
 class QPushButton;
 class QSlider;
 class cVolume;
@@ -19,7 +16,7 @@ class cVolume;
 // records whether the screen saver runs muted; "&Ok" (or File, "&Close")
 // stores that preference, "&Cancel" and the close box store nothing. Opened
 // modally (exec()); its mixer is released when it closes.
-class frmMixer : public QDialog
+class frmMixer : public forms::Dialog
 {
     Q_OBJECT
 
@@ -28,12 +25,12 @@ public:
     ~frmMixer() override;
 
     void done(int result) override;
-    void setVisible(bool visible) override;
+
+    // The dialog as designed: its controls and menu.
+    static const forms::Design &design();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Form_Load();
@@ -44,14 +41,11 @@ private:
     void Command2_Click();
     void mnuClose_Click();
 
-    void createControls();
+    void bindControls();
     void setUpSlider();
     void showPercentage();
 
-    QMenuBar *mnuBar = nullptr;
-    QMenu *mnuFile = nullptr;
     QAction *mnuClose = nullptr;
-    QGroupBox *Frame1 = nullptr;
     QSlider *sldMain = nullptr;
     QLabel *lblMain = nullptr;
     QCheckBox *chkVolMute = nullptr;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QThread>
 
@@ -322,6 +323,20 @@ bool ProgramRun::hasSetting(const QString &key, const QString &section) const
 {
     QSettings s(settingsFile(), QSettings::IniFormat);
     return s.contains(section + u'/' + key);
+}
+
+void ProgramRun::writeSettingsText(const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(settingsFile()).path());
+    QFile f(settingsFile());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(text);
+}
+
+QByteArray ProgramRun::settingsText() const
+{
+    QFile f(settingsFile());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void ProgramRun::setDesktopRegistryDword(const QString &name, quint32 value)

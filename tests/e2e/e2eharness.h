@@ -91,6 +91,9 @@ public:
                     const QString &section = QStringLiteral("Quorlix_7Day_KLMW10150"));
     QString setting(const QString &key, const QString &section = QStringLiteral("Quorlix_7Day_KLMW10150")) const;
     bool hasSetting(const QString &key, const QString &section = QStringLiteral("Quorlix_7Day_KLMW10150")) const;
+    // The settings file byte for byte, as a person writes it with an editor.
+    void writeSettingsText(const QByteArray &text);
+    QByteArray settingsText() const;
     // A DWORD of the host registry under HKEY_CURRENT_USER\Control Panel\Desktop.
     void setDesktopRegistryDword(const QString &name, quint32 value);
 

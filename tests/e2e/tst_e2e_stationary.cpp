@@ -313,6 +313,31 @@ private slots:
         QVERIFY(!run.hasSetting(QStringLiteral("SystemSoundMutePreference")));
     }
 
+    // A path typed into the settings file with an editor plays as typed,
+    // ";" and blank included, and the person's comment stays.
+    void videoFileTypedByHandPlays()
+    {
+        const QString clip = solidClip(m_clips.path(), QStringLiteral("Tom; Jerry.mpg"), QStringLiteral("blue"), 2);
+        QVERIFY(!clip.isEmpty());
+        XServer server(QSize(640, 480));
+        QVERIFY(server.start());
+        ProgramRun run(server);
+        const QByteArray text = "; typed by hand\n"
+                                "[Quorlix_7Day_KLMW10150]\n"
+                                "SmallMovingFramesMode=False\n"
+                                "VideoFile=" + clip.toUtf8() + "\n"
+                                "GradOn=0\n";
+        run.writeSettingsText(text);
+        QVERIFY(run.start({QStringLiteral("/S")}));
+        QVERIFY2(waitForPixel(server, 320, 240, Blue, 15000), "the clip named by hand did not play");
+        server.saveScreenshot(QStringLiteral("stationary-hand-typed-path"));
+        QVERIFY(server.xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        QVERIFY(run.waitForExit(10000));
+        QCOMPARE(run.exitCode(), 0);
+        // What the run stored came after the lines it found.
+        QVERIFY2(run.settingsText().startsWith(text), run.settingsText().constData());
+    }
+
     void secondStartEndsAndTheFirstGoesOn()
     {
         XServer server(QSize(640, 480));

@@ -9,6 +9,7 @@
 #include "playlist/playlistfile.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
+#include "support/formcheck.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -302,45 +303,18 @@ void TestFrmFileLister::badFilesOpenWithWhatCanBeReadAndAreNotWritten()
 
 void TestFrmFileLister::layoutCaptionsAndMenus()
 {
+    // Three entries leave both play-order options enabled, as designed, and
+    // the header line gives the label its design text.
+    writePlaylist("1000\r\n 3 \r\n/v/a.mpg\r\n/v/b.mpg\r\n/v/c.mpg\r\n");
     frmFileLister *form = openShown();
     QVERIFY(form);
     QCOMPARE(form->windowTitle(), QStringLiteral("Quorlix Software Video Screensaver Multiple File Playlist Configuration"));
     QVERIFY(form->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
     QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 
-    // Twips at 15 per pixel, places within each control's container.
-    struct Expect { const char *name; QString text; QRect rect; };
-    const QList<Expect> expected = {
-        {"Frame1", "Drive To Search", {8, 12, 181, 49}},
-        {"Drive1", "", {8, 16, 167, 21}},
-        {"Frame2", "Folder To Search", {8, 76, 181, 165}},
-        {"Dir1", "", {8, 16, 167, 141}},
-        {"Frame3", "Videos Located", {200, 12, 157, 229}},
-        {"File1", "", {8, 16, 143, 201}},
-        {"Frame4", "Videos To Be Saved In Play List", {8, 252, 549, 121}},
-        {"List1", "", {8, 16, 533, 95}},
-        {"Command3", "&Search Hard Drive", {364, 20, 193, 25}},
-        {"Label1", "", {376, 20, 33, 21}},
-        {"Command4", "&Add All Files", {364, 48, 193, 25}},
-        {"Command5", "Clea&r All Files", {364, 76, 193, 25}},
-        {"Command1", "Sa&ve Play List and/or Configuration", {364, 104, 193, 25}},
-        {"Command2", "&Cancel", {364, 132, 193, 25}},
-        {"Frame5", "Play Videos", {364, 168, 193, 73}},
-        {"optInRandomOrder", "In Random Order", {8, 20, 133, 17}},
-        {"optInOrderOfSelection", "In Order Of Selection", {8, 48, 133, 17}},
-    };
-    for (const Expect &e : expected) {
-        auto *widget = form->findChild<QWidget *>(QLatin1String(e.name));
-        QVERIFY2(widget, e.name);
-        QCOMPARE(widget->geometry(), e.rect);
-        if (auto *button = qobject_cast<QAbstractButton *>(widget))
-            QCOMPARE(button->text(), e.text);
-        if (auto *box = qobject_cast<QGroupBox *>(widget))
-            QCOMPARE(box->title(), e.text);
-    }
+    const QStringList differences = formcheck::differences(form, frmFileLister::design());
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u'\n')));
     QCOMPARE(control<FileListBox>("File1")->pattern(), QStringLiteral("*.mpv;*.mpg;*.avi;*.mpe;*.vid;*.wmv;*.mpeg"));
-    // The client area below the menu bar is 8505 x 5805 twips.
-    QCOMPARE(control<QGroupBox>("Frame1")->parentWidget()->size(), QSize(567, 387));
 
     // The header label is covered by the search button and drawn in the
     // button face colour.
@@ -350,16 +324,6 @@ void TestFrmFileLister::layoutCaptionsAndMenus()
     const QObjectList siblings = label->parentWidget()->children();
     QVERIFY(siblings.indexOf(label) < siblings.indexOf(search));
     QCOMPARE(label->palette().color(QPalette::WindowText), label->palette().color(QPalette::Button));
-
-    auto *bar = form->findChild<QMenuBar *>();
-    QStringList titles;
-    for (QAction *action : bar->actions())
-        titles.append(action->text());
-    QCOMPARE(titles, (QStringList{"&File", "&Search", "&Help"}));
-    QCOMPARE(bar->actions().at(0)->menu()->actions().at(0)->text(), QStringLiteral("E&xit"));
-    QCOMPARE(bar->actions().at(1)->menu()->actions().at(0)->text(),
-             QStringLiteral("Click here to &Search your entire hard drive(s) for video files"));
-    QVERIFY(!bar->actions().at(2)->menu());
 }
 
 void TestFrmFileLister::optionsOnLoad_data()

@@ -4,6 +4,7 @@
 #include "settings/settingsstore.h"
 #include "sound/frmmixer.h"
 #include "soundtestsupport.h"
+#include "support/formcheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,31 +135,17 @@ private slots:
     void laidOutAsDesigned()
     {
         Dialog d;
-        QCOMPARE(d.form->windowTitle(), QStringLiteral("Sound Control"));
-        QCOMPARE(d.form->size(), QSize(rt::twipsToPixelsX(2040), rt::twipsToPixelsY(3990)));
-        QCOMPARE(d.form->minimumSize(), d.form->maximumSize());
-        QVERIFY(!(d.form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-        QCOMPARE(d.form->pos(), rt::centredTopLeft(2040, 3990));
+        const QStringList differences = formcheck::differences(d.form.get(), frmMixer::design());
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u'\n')));
+        QCOMPARE(d.form->pos(), rt::centredTopLeft(frmMixer::design().width, frmMixer::design().height));
+        // The frame takes what the menu bar leaves; nothing it holds is cut off.
         auto *frame = d.form->findChild<QGroupBox *>(QStringLiteral("Frame1"));
         QVERIFY(frame);
-        QCOMPARE(frame->title(), QStringLiteral("Volume"));
-        QCOMPARE(d.slider->parentWidget(), frame);
-        QCOMPARE(d.slider->orientation(), Qt::Vertical);
-        QCOMPARE(d.slider->size(), QSize(rt::twipsToPixelsX(510), rt::twipsToPixelsY(3375)));
-        QVERIFY(d.slider->x() < d.label->x());
-        QCOMPARE(d.label->alignment(), Qt::AlignCenter);
-        QCOMPARE(d.mute->text(), QStringLiteral("Mute"));
-        QCOMPARE(d.ok->text(), QStringLiteral("&Ok"));
-        QCOMPARE(d.cancel->text(), QStringLiteral("&Cancel"));
-        auto *file = d.form->findChild<QMenu *>(QStringLiteral("mnuFile"));
-        QVERIFY(file);
-        QCOMPARE(file->title(), QStringLiteral("&File"));
-        QCOMPARE(file->actions().size(), 1);
-        QCOMPARE(file->actions().first()->text(), QStringLiteral("&Close"));
         for (QWidget *control : {static_cast<QWidget *>(d.slider), static_cast<QWidget *>(d.label),
                                  static_cast<QWidget *>(d.mute), static_cast<QWidget *>(d.ok),
                                  static_cast<QWidget *>(d.cancel)})
             QVERIFY2(frame->rect().contains(control->geometry()), qPrintable(control->objectName()));
+        QVERIFY2(frame->parentWidget()->rect().contains(frame->geometry()), "the frame is cut off");
     }
 
     void labelKeepsItsCaptionUntilPainted()
