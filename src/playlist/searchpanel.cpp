@@ -67,9 +67,9 @@ SearchPanel::SearchPanel(QWidget *form)
     forms::on(txtSearchSpec, &QLineEdit::textChanged, form, [this] { txtSearchSpec_Change(); });
     forms::on(dirList, &DirListBox::change, form, [this] { dirList_Change(); });
     forms::on(drvList, &DriveListBox::change, form, [this] { drvList_Change(); });
-    // A click on an entry, or a key that moves to another.
+    // A click on an entry, or a key that selects another.
     forms::on(lstFoundFiles, &QListWidget::itemClicked, form, [this] { lstFoundFiles_Click(); });
-    forms::on(lstFoundFiles, &QListWidget::currentRowChanged, form, [this] { lstFoundFiles_Click(); });
+    forms::on(lstFoundFiles, &QListWidget::itemSelectionChanged, form, [this] { lstFoundFiles_Click(); });
     txtSearchSpec->installEventFilter(this);
     dirList->installEventFilter(this);
 
@@ -110,6 +110,10 @@ QString SearchPanel::selectedEntry() const
 
 void SearchPanel::cmdSearch_Click()
 {
+    // Clicks queued behind a Stop while the walk was in a large folder reach
+    // here before that walk has ended; one walk at a time.
+    if (m_walking)
+        return;
     // A folder highlighted but not opened is opened first; the next click
     // searches it.
     if (dirList->highlightedPath() != dirList->path()) {

@@ -66,6 +66,7 @@ private slots:
     void emptyPatternBoxBecomesMpg();
     void everyControlStopsAWalk_data();
     void everyControlStopsAWalk();
+    void startClickedBehindStopRunsNoSecondWalk();
     void secondWalkAppendsAndCountsOn();
     void unreadableFoldersAreNamedInTheFrameCaption();
     void namesWithLineBreaksAreLeftOutWithACount();
@@ -249,6 +250,25 @@ void TestFrmFileSearch::everyControlStopsAWalk()
         QVERIFY2(walkOverWhenClosed, "the window closed while its walk ran");
     else
         QVERIFY(control<QPushButton>("cmdSearch")->isVisible() && !control<QPushButton>("cmdExit")->isVisible());
+}
+
+void TestFrmFileSearch::startClickedBehindStopRunsNoSecondWalk()
+{
+    WalkTree tree;
+    QVERIFY(makeLargeTree(tree));
+    const QStringList whole = walkAlone(tree.path(), DesignPatterns);
+    frmFileSearch *form = openShown();
+    QVERIFY(form);
+    openFolder(form, tree.path());
+    // Both clicks arrive before the walk reaches its next folder.
+    whenFirstFound(form, [&] {
+        QTest::mouseClick(control<QPushButton>("cmdExit"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>("cmdSearch"), Qt::LeftButton);
+    });
+    clickStart(form);
+    const QStringList entries = found(form);
+    QVERIFY(entries.size() < whole.size());
+    QCOMPARE(entries, whole.mid(0, entries.size()));
 }
 
 void TestFrmFileSearch::secondWalkAppendsAndCountsOn()
