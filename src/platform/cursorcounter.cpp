@@ -43,3 +43,10 @@ PointerShown::~PointerShown()
     --g_shownForBoxes;
     apply();
 }
+
+void resetCursorCountForTests()
+{
+    // Boxes still open keep their own hold on the pointer.
+    g_count = 0;
+    apply();
+}

@@ -8,6 +8,9 @@ int ShowCursor(bool show);
 // The count now (0 at start).
 int cursorCount();
 
+// Puts the count back to 0 and the pointer back as it was; for tests.
+void resetCursorCountForTests();
+
 // While one lives, the pointer shows over the program's windows whatever
 // the count: a box that needs an answer must not hide it. The count is
 // kept, and the pointer is blank again afterwards when the count says so.

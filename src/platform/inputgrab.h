@@ -22,7 +22,6 @@ public:
     // be mapped first) or release() is called.
     void grab(QWidget *window);
     void release();
-    bool active() const { return m_keyboard || m_pointer; }
 
 private:
     void tryGrab();

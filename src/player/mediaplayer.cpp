@@ -95,11 +95,6 @@ void MediaPlayer::zOrder()
     }
 }
 
-WId MediaPlayer::nativeHandle()
-{
-    return winId();
-}
-
 QWidget *MediaPlayer::fullScreenWindow() const
 {
     return m_fullScreen;

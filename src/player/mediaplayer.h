@@ -40,7 +40,6 @@ public:
     // ZOrder with no argument: brings the picture to the front.
     void zOrder();
     // The player's own native window, for re-parenting into another program's window.
-    WId nativeHandle();
 
     PictureSize pictureSize() const { return m_pictureSize; }
     // The topmost window of the full-screen presentation; null for other sizes.

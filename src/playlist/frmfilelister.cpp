@@ -155,16 +155,8 @@ void frmFileLister::bindControls()
     File1 = control<FileListBox>(this, "File1");
     List1 = control<QListWidget>(this, "List1");
     Label1 = control<QLabel>(this, "Label1");
-    Command1 = control<QPushButton>(this, "Command1");
-    Command2 = control<QPushButton>(this, "Command2");
-    Command3 = control<QPushButton>(this, "Command3");
-    Command4 = control<QPushButton>(this, "Command4");
-    Command5 = control<QPushButton>(this, "Command5");
     optInRandomOrder = control<QRadioButton>(this, "optInRandomOrder");
     optInOrderOfSelection = control<QRadioButton>(this, "optInOrderOfSelection");
-    mnuExit = control<QAction>(this, "mnuExit");
-    mnuSearchDrives = control<QAction>(this, "mnuSearchDrives");
-    mnuHelp = control<QAction>(this, "mnuHelp");
 
     File1->setPattern(VideoPatterns);
 
@@ -172,14 +164,14 @@ void frmFileLister::bindControls()
     forms::on(Dir1, &DirListBox::change, this, [this] { Dir1_Change(); });
     forms::on(File1, &FileListBox::click, this, [this] { File1_Click(); });
     forms::on(List1, &QListWidget::itemSelectionChanged, this, [this] { List1_Click(); });
-    forms::on(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    forms::on(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    forms::on(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    forms::on(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    forms::on(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-    forms::on(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
-    forms::on(mnuSearchDrives, &QAction::triggered, this, [this] { Command3_Click(); });
-    forms::on(mnuHelp, &QAction::triggered, this, [this] { mnuHelp_Click(); });
+    forms::on(control<QPushButton>(this, "Command1"), &QPushButton::clicked, this, [this] { Command1_Click(); });
+    forms::on(control<QPushButton>(this, "Command2"), &QPushButton::clicked, this, [this] { Command2_Click(); });
+    forms::on(control<QPushButton>(this, "Command3"), &QPushButton::clicked, this, [this] { Command3_Click(); });
+    forms::on(control<QPushButton>(this, "Command4"), &QPushButton::clicked, this, [this] { Command4_Click(); });
+    forms::on(control<QPushButton>(this, "Command5"), &QPushButton::clicked, this, [this] { Command5_Click(); });
+    forms::on(control<QAction>(this, "mnuExit"), &QAction::triggered, this, [this] { mnuExit_Click(); });
+    forms::on(control<QAction>(this, "mnuSearchDrives"), &QAction::triggered, this, [this] { Command3_Click(); });
+    forms::on(control<QAction>(this, "mnuHelp"), &QAction::triggered, this, [this] { mnuHelp_Click(); });
 }
 
 void frmFileLister::load()

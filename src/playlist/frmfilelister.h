@@ -8,10 +8,8 @@
 class DirListBox;
 class DriveListBox;
 class FileListBox;
-class QAction;
 class QLabel;
 class QListWidget;
-class QPushButton;
 class QRadioButton;
 
 // The playlist editor. Its list `List1` is the playlist itself: the playback
@@ -83,19 +81,11 @@ private:
     void closeForm(int result);
 
     // Controls, named as the form names them.
-    QAction *mnuExit = nullptr;
-    QAction *mnuSearchDrives = nullptr;
-    QAction *mnuHelp = nullptr;
     DriveListBox *Drive1 = nullptr;
     DirListBox *Dir1 = nullptr;
     FileListBox *File1 = nullptr;
     QListWidget *List1 = nullptr;
     QLabel *Label1 = nullptr;
-    QPushButton *Command3 = nullptr;
-    QPushButton *Command4 = nullptr;
-    QPushButton *Command5 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
     QRadioButton *optInRandomOrder = nullptr;
     QRadioButton *optInOrderOfSelection = nullptr;
 };

@@ -36,9 +36,8 @@ std::vector<Band> bands(double formHeightTwips, double formWidthTwips, int formW
 }
 
 void PaintGradient(QPainter &painter, double formHeightTwips, double formWidthTwips, int formWidthPixels,
-                   std::int32_t &red, std::int32_t &green, std::int32_t &blue, bool downward)
+                   std::int32_t &red, std::int32_t &green, std::int32_t &blue)
 {
-    Q_UNUSED(downward); // every caller paints from the top down
     painter.save();
     painter.setPen(Qt::NoPen);
     for (const Band &band : bands(formHeightTwips, formWidthTwips, formWidthPixels, red, green, blue))

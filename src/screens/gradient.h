@@ -29,7 +29,7 @@ std::vector<Band> bands(double formHeightTwips, double formWidthTwips, int formW
 
 // Paints them, outline and fill, onto the form's surface.
 void PaintGradient(QPainter &painter, double formHeightTwips, double formWidthTwips, int formWidthPixels,
-                   std::int32_t &red, std::int32_t &green, std::int32_t &blue, bool downward = true);
+                   std::int32_t &red, std::int32_t &green, std::int32_t &blue);
 
 // The start colour of one repaint: each level times a fresh random number,
 // re-seeded from the clock, nearest whole number (halves to even).

@@ -16,9 +16,8 @@ class PasswordDialog : public QDialog
 public:
     explicit PasswordDialog(QWidget *parent = nullptr);
 
-    // The check the dialog runs; replaceable for tests. It wipes the bytes.
+    // The check the dialog runs; it wipes the bytes.
     using Check = bool (*)(QByteArray &password);
-    void setCheck(Check check) { m_check = check; }
 
     // Shows the dialog modally; true when the password was right.
     static bool verify(QWidget *parent);

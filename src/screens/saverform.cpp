@@ -266,7 +266,7 @@ void SaverForm::paintGradientFromLevels()
     ensureCanvas();
     QPainter painter(&m_canvas);
     gradient::PaintGradient(painter, height() * rt::twipsPerPixelY(), width() * rt::twipsPerPixelX(), width(),
-                            c.red, c.green, c.blue, true);
+                            c.red, c.green, c.blue);
     painter.end();
     update();
 }

@@ -110,11 +110,6 @@ std::int16_t readInt16(const Key &key, Reader reader)
     return toInt16(key, readText(key, reader));
 }
 
-std::int32_t readInt32(const Key &key, Reader reader)
-{
-    return toInt32(key, readText(key, reader));
-}
-
 float readSingle(const Key &key, Reader reader)
 {
     return toSingle(key, readText(key, reader));

@@ -113,7 +113,6 @@ QString readText(const Key &key, const QString &defaultValue);
 // error (13 type mismatch, 6 overflow) naming the key and the stored value.
 bool readBoolean(const Key &key, Reader reader);
 std::int16_t readInt16(const Key &key, Reader reader);
-std::int32_t readInt32(const Key &key, Reader reader);
 float readSingle(const Key &key, Reader reader);
 
 // The same conversions for a text read earlier from `key`.

@@ -115,10 +115,15 @@ struct CachedFile
 // another thread from asking.
 QMutex cacheMutex;
 
-CachedFile &cacheFor(const QString &path)
+QHash<QString, CachedFile> &cachedFiles()
 {
     static QHash<QString, CachedFile> files;
-    return files[path];
+    return files;
+}
+
+CachedFile &cacheFor(const QString &path)
+{
+    return cachedFiles()[path];
 }
 
 } // namespace
@@ -179,4 +184,10 @@ void SaveSetting(const QString &application, const QString &section, const QStri
         return;
     const qint64 writtenAt = nowNs();
     cached.take(bytes, identityOf(path), writtenAt);
+}
+
+void forgetOpenStoresForTests()
+{
+    QMutexLocker locker(&cacheMutex);
+    cachedFiles().clear();
 }

@@ -27,3 +27,7 @@ QString settingsFilePath(const QString &application);
 
 // The program's folder under the user's configuration folder.
 QString userConfigFolder();
+
+// Drops every file kept in memory, so the next read parses its file afresh
+// whatever stat says; for tests.
+void forgetOpenStoresForTests();

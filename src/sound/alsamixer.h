@@ -45,7 +45,6 @@ public:
 
     bool open();
     void close();
-    bool isOpen() const { return m_mixer != nullptr; }
 
     const LineControls &controls(Line line) const { return m_controls[index(line)]; }
     // True when the default device is a sound server's (PulseAudio, PipeWire)

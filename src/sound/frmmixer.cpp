@@ -116,9 +116,6 @@ void frmMixer::bindControls()
     sldMain = control<QSlider>(this, "sldMain");
     lblMain = control<QLabel>(this, "lblMain");
     chkVolMute = control<QCheckBox>(this, "chkVolMute");
-    Command1 = control<QPushButton>(this, "Command1");
-    Command2 = control<QPushButton>(this, "Command2");
-    mnuClose = control<QAction>(this, "mnuClose");
 
     // Minimum at the top, as the volume reads top loudest; the keys move the
     // thumb the way their arrows point.
@@ -141,9 +138,9 @@ void frmMixer::bindControls()
         if (action != QAbstractSlider::SliderNoAction)
             sldMain_Scroll();
     });
-    forms::on(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    forms::on(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    forms::on(mnuClose, &QAction::triggered, this, [this] { mnuClose_Click(); });
+    forms::on(control<QPushButton>(this, "Command1"), &QPushButton::clicked, this, [this] { Command1_Click(); });
+    forms::on(control<QPushButton>(this, "Command2"), &QPushButton::clicked, this, [this] { Command2_Click(); });
+    forms::on(control<QAction>(this, "mnuClose"), &QAction::triggered, this, [this] { mnuClose_Click(); });
 }
 
 void frmMixer::Form_Load()

@@ -4,10 +4,8 @@
 
 #include <memory>
 
-class QAction;
 class QCheckBox;
 class QLabel;
-class QPushButton;
 class QSlider;
 class cVolume;
 
@@ -45,12 +43,9 @@ private:
     void setUpSlider();
     void showPercentage();
 
-    QAction *mnuClose = nullptr;
     QSlider *sldMain = nullptr;
     QLabel *lblMain = nullptr;
     QCheckBox *chkVolMute = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command1 = nullptr;
 
     std::unique_ptr<cVolume> m_volume;
 };

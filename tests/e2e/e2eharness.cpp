@@ -195,6 +195,19 @@ bool XServer::waitForNoWindow(const QString &title, int timeoutMs) const
     return true;
 }
 
+QString XServer::windowTitle(unsigned long window) const
+{
+    Display *d = XOpenDisplay(m_display.toLocal8Bit().constData());
+    if (!d)
+        return {};
+    auto previous = XSetErrorHandler(ignoreErrors);
+    const QString title = titleOf(d, window);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(d);
+    return title;
+}
+
 QRect XServer::windowGeometry(unsigned long window) const
 {
     Display *d = XOpenDisplay(m_display.toLocal8Bit().constData());
@@ -215,6 +228,74 @@ QRect XServer::windowGeometry(unsigned long window) const
     return rect;
 }
 
+QRect XServer::windowGeometry(const QString &title) const
+{
+    return windowGeometry(findWindow(title));
+}
+
+bool XServer::isViewable(unsigned long window) const
+{
+    Display *d = XOpenDisplay(m_display.toLocal8Bit().constData());
+    if (!d)
+        return false;
+    auto previous = XSetErrorHandler(ignoreErrors);
+    XWindowAttributes a;
+    const bool viewable = window && XGetWindowAttributes(d, window, &a) && a.map_state == IsViewable;
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(d);
+    return viewable;
+}
+
+unsigned long XServer::waitUntilViewable(const QString &title) const
+{
+    // A window is found by its title as soon as it exists, which can be
+    // before the server maps it; until then it takes neither focus nor clicks.
+    QDeadlineTimer deadline(ViewableTimeoutMs);
+    for (;;) {
+        if (const unsigned long window = findWindow(title); window && isViewable(window))
+            return window;
+        if (deadline.hasExpired())
+            return 0;
+        QThread::msleep(50);
+    }
+}
+
+bool XServer::focus(const QString &title) const
+{
+    // Focus can still fail on a window that is being mapped or replaced
+    // under load: look the window up again and try once more, briefly.
+    QDeadlineTimer deadline(ViewableTimeoutMs);
+    for (;;) {
+        const unsigned long window = waitUntilViewable(title);
+        if (window && xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window)}))
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
+}
+
+bool XServer::typeInto(const QString &title, const QString &text) const
+{
+    return focus(title) && xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+}
+
+bool XServer::keyInto(const QString &title, const QString &key) const
+{
+    return focus(title) && xdotool({QStringLiteral("key"), key});
+}
+
+bool XServer::clickIn(const QString &title, QPoint at, int button) const
+{
+    const QRect geometry = windowGeometry(waitUntilViewable(title));
+    if (!QRect(QPoint(0, 0), geometry.size()).contains(at))
+        return false;
+    const QPoint onScreen = geometry.topLeft() + at;
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(onScreen.x()),
+                    QString::number(onScreen.y()), QStringLiteral("click"), QString::number(button)});
+}
+
 bool XServer::loadResources(const QString &resources) const
 {
     QProcess p;
@@ -229,7 +310,7 @@ bool XServer::loadResources(const QString &resources) const
     return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-unsigned long XServer::createWindow(const QString &title)
+unsigned long XServer::createWindow(const QString &title, bool mapped)
 {
     if (!m_ownDisplay)
         m_ownDisplay = XOpenDisplay(m_display.toLocal8Bit().constData());
@@ -238,7 +319,8 @@ unsigned long XServer::createWindow(const QString &title)
         return 0;
     const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 10, 10, 100, 100, 0, 0, 0);
     XStoreName(d, w, title.toLocal8Bit().constData());
-    XMapWindow(d, w);
+    if (mapped)
+        XMapWindow(d, w);
     XSync(d, False);
     return w;
 }
@@ -440,16 +522,10 @@ void ProgramRun::kill()
     }
 }
 
-bool near(QRgb a, QRgb b, int tolerance)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance
-        && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
 bool waitForPixel(const XServer &server, int x, int y, QRgb colour, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
-    while (!near(server.pixel(x, y), colour)) {
+    while (!near(server.pixel(x, y), colour, ScreenTolerance)) {
         if (deadline.hasExpired())
             return false;
         QThread::msleep(40);
@@ -460,21 +536,6 @@ bool waitForPixel(const XServer &server, int x, int y, QRgb colour, int timeoutM
 QString programPath()
 {
     return QStringLiteral(QUORLIX_PROGRAM);
-}
-
-QString makeClip(const QString &folder, const QString &name, const QString &lavfiVideo, double seconds,
-                 const QString &codec)
-{
-    const QString path = folder + u'/' + name;
-    QProcess p;
-    p.start(QStringLiteral("ffmpeg"),
-            {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-             QStringLiteral("-nostdin"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-             QStringLiteral("-i"), lavfiVideo, QStringLiteral("-t"), QString::number(seconds),
-             QStringLiteral("-c:v"), codec, path});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return {};
-    return path;
 }
 
 } // namespace e2e

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "settings/settingskeys.h"
+#include "support/clips.h"
+#include "support/colours.h"
+
 #include <QImage>
 #include <QProcess>
 #include <QRect>
@@ -40,17 +44,37 @@ public:
     unsigned long findWindow(const QString &title) const;
     bool waitForWindow(const QString &title, int timeoutMs) const;
     bool waitForNoWindow(const QString &title, int timeoutMs) const;
-
+    // A window's title; empty when it has none or is gone.
+    QString windowTitle(unsigned long window) const;
     // The place and size of a window on the screen, in device pixels; empty when none.
     QRect windowGeometry(unsigned long window) const;
+    // The same for the window of that title.
+    QRect windowGeometry(const QString &title) const;
+
+    // Focuses the window of that title once it is viewable, then types
+    // `text` into it, or presses `key` (an xdotool key name: "Return",
+    // "Escape"); false when no such window became viewable and took the
+    // focus within a few seconds, or xdotool failed.
+    bool typeInto(const QString &title, const QString &text) const;
+    bool keyInto(const QString &title, const QString &key) const;
+    // Clicks `button` at `at`, a point inside the window of that title,
+    // once it is viewable; false when the point lies outside it.
+    bool clickIn(const QString &title, QPoint at, int button = 1) const;
 
     // Loads X resources into the server as a desktop does at login ("Xft.dpi: 120").
     bool loadResources(const QString &resources) const;
 
-    // Creates a plain mapped window with that title (another program's window).
-    unsigned long createWindow(const QString &title);
+    // Creates a plain window with that title (another program's window),
+    // mapped unless `mapped` is false.
+    unsigned long createWindow(const QString &title, bool mapped = true);
 
 private:
+    static constexpr int ViewableTimeoutMs = 5000;
+    bool isViewable(unsigned long window) const;
+    // The window of that title once the server shows it; 0 when it did not in time.
+    unsigned long waitUntilViewable(const QString &title) const;
+    bool focus(const QString &title) const;
+
     QSize m_size;
     QString m_display;
     std::unique_ptr<QProcess> m_process;
@@ -87,10 +111,9 @@ public:
     QString settingsFile() const;
 
     // Settings of the program's store, written before the start.
-    void setSetting(const QString &key, const QString &value,
-                    const QString &section = QStringLiteral("Quorlix_7Day_KLMW10150"));
-    QString setting(const QString &key, const QString &section = QStringLiteral("Quorlix_7Day_KLMW10150")) const;
-    bool hasSetting(const QString &key, const QString &section = QStringLiteral("Quorlix_7Day_KLMW10150")) const;
+    void setSetting(const QString &key, const QString &value, const QString &section = settings::Section);
+    QString setting(const QString &key, const QString &section = settings::Section) const;
+    bool hasSetting(const QString &key, const QString &section = settings::Section) const;
     // The settings file byte for byte, as a person writes it with an editor.
     void writeSettingsText(const QByteArray &text);
     QByteArray settingsText() const;
@@ -127,15 +150,12 @@ private:
 // The program's executable in the build tree.
 QString programPath();
 
-// Whether two colours are alike within `tolerance` per channel (video
-// decoding shifts solid colours a little).
-bool near(QRgb a, QRgb b, int tolerance = 48);
+using testkit::near;
+// How far a colour read back from the screen may stray from the clip's:
+// a little more than after decoding alone.
+inline constexpr int ScreenTolerance = 48;
 
 // Waits until the pixel at (x, y) is near `colour`; false on timeout.
 bool waitForPixel(const XServer &server, int x, int y, QRgb colour, int timeoutMs);
-
-// A clip made with ffmpeg's test sources; returns its path or empty.
-QString makeClip(const QString &folder, const QString &name, const QString &lavfiVideo,
-                 double seconds, const QString &codec = QStringLiteral("mpeg1video"));
 
 } // namespace e2e

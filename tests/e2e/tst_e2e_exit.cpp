@@ -18,7 +18,7 @@ class TestE2eExit : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_clips;
+    testkit::Clips m_clips;
     QString m_red;
     std::unique_ptr<XServer> m_server;
 
@@ -46,8 +46,8 @@ private:
 private slots:
     void initTestCase()
     {
-        m_red = makeClip(m_clips.path(), QStringLiteral("red.mpg"), QStringLiteral("color=c=red:s=320x240:r=25:d=3"), 3);
-        QVERIFY(!m_red.isEmpty());
+        m_red = m_clips.solid(QStringLiteral("red.mpg"), QStringLiteral("red"), 3);
+        QVERIFY2(!m_red.isEmpty(), qPrintable(m_clips.error()));
         m_server = std::make_unique<XServer>(QSize(1024, 768));
         QVERIFY(m_server->start());
     }

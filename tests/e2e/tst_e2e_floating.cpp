@@ -51,15 +51,15 @@ class TestE2eFloating : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_clips;
+    testkit::Clips m_clips;
     QString m_green, m_shortGreen;
 
 private slots:
     void initTestCase()
     {
-        m_green = makeClip(m_clips.path(), QStringLiteral("green.mpg"), QStringLiteral("color=c=lime:s=320x240:r=25:d=20"), 20);
-        m_shortGreen = makeClip(m_clips.path(), QStringLiteral("short.mpg"), QStringLiteral("color=c=lime:s=320x240:r=25:d=2"), 2);
-        QVERIFY(!m_green.isEmpty() && !m_shortGreen.isEmpty());
+        m_green = m_clips.solid(QStringLiteral("green.mpg"), QStringLiteral("lime"), 20);
+        m_shortGreen = m_clips.solid(QStringLiteral("short.mpg"), QStringLiteral("lime"), 2);
+        QVERIFY2(!m_green.isEmpty() && !m_shortGreen.isEmpty(), qPrintable(m_clips.error()));
     }
 
     void freshStoreStartsTopLeftMovingRightAndDown()

@@ -17,7 +17,7 @@ class TestE2eMute : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_clips;
+    testkit::Clips m_clips;
     QString m_red;
     // A sound server of this test's own: other tests' runs never change its mute.
     soundtest::PrivatePulse m_pulse;
@@ -32,8 +32,8 @@ private slots:
     void initTestCase()
     {
         QUORLIX_START_PULSE(m_pulse);
-        m_red = makeClip(m_clips.path(), QStringLiteral("red.mpg"), QStringLiteral("color=c=red:s=320x240:r=25:d=3"), 3);
-        QVERIFY(!m_red.isEmpty());
+        m_red = m_clips.solid(QStringLiteral("red.mpg"), QStringLiteral("red"), 3);
+        QVERIFY2(!m_red.isEmpty(), qPrintable(m_clips.error()));
     }
 
     void preferenceDuringTheRunSystemStateAfter_data()

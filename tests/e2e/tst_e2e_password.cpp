@@ -38,7 +38,7 @@ class TestE2ePassword : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_clips;
+    testkit::Clips m_clips;
     QString m_red;
     QString m_redBlue;
     QString m_user;
@@ -57,11 +57,7 @@ private:
 
     bool typeInto(XServer &server, const QString &text)
     {
-        const unsigned long dialog = server.findWindow(DialogTitle);
-        if (!dialog)
-            return false;
-        server.xdotool({"windowfocus", "--sync", QString::number(dialog)});
-        return server.xdotool({"type", "--delay", "20", text}) && server.xdotool({"key", "Return"});
+        return server.typeInto(DialogTitle, text) && server.keyInto(DialogTitle, QStringLiteral("Return"));
     }
 
 private slots:
@@ -71,15 +67,12 @@ private slots:
             QSKIP("no PAM test user: run the tests through ./test.sh as root");
         m_user = qEnvironmentVariable("QUORLIX_TEST_PAM_USER");
         m_password = qEnvironmentVariable("QUORLIX_TEST_PAM_PASSWORD");
-        QFile::setPermissions(m_clips.path(), QFile::permissions(m_clips.path()) | QFileDevice::ReadOther
-                                                  | QFileDevice::ExeOther);
-        m_red = makeClip(m_clips.path(), QStringLiteral("red.mpg"), QStringLiteral("color=c=red:s=320x240:r=25:d=3"), 3);
+        QFile::setPermissions(m_clips.folder(), QFile::permissions(m_clips.folder()) | QFileDevice::ReadOther
+                                                    | QFileDevice::ExeOther);
+        m_red = m_clips.solid(QStringLiteral("red.mpg"), QStringLiteral("red"), 3);
         // Red and blue by turns, half a second each.
-        m_redBlue = makeClip(m_clips.path(), QStringLiteral("redblue.mpg"),
-                             QStringLiteral("color=c=black:s=320x240:r=25:d=8,"
-                                            "geq=r='255*lt(mod(T,1),0.5)':g=0:b='255*gte(mod(T,1),0.5)'"),
-                             8);
-        QVERIFY(!m_red.isEmpty() && !m_redBlue.isEmpty());
+        m_redBlue = m_clips.byTurns(QStringLiteral("redblue.mpg"), QColor(Red), QColor(Blue), 0.5, 8);
+        QVERIFY2(!m_red.isEmpty() && !m_redBlue.isEmpty(), qPrintable(m_clips.error()));
         QFile::setPermissions(m_red, QFile::permissions(m_red) | QFileDevice::ReadOther);
         QFile::setPermissions(m_redBlue, QFile::permissions(m_redBlue) | QFileDevice::ReadOther);
     }
@@ -129,8 +122,7 @@ private slots:
         QVERIFY(waitForPixel(server, 100, 100, Red, 15000));
         QVERIFY(server.xdotool({"key", "q"}));
         QVERIFY(server.waitForWindow(DialogTitle, 10000));
-        server.xdotool({"windowfocus", "--sync", QString::number(server.findWindow(DialogTitle))});
-        QVERIFY(server.xdotool({"key", "Escape"}));
+        QVERIFY(server.keyInto(DialogTitle, QStringLiteral("Escape")));
         QVERIFY(server.waitForNoWindow(DialogTitle, 10000));
         QThread::msleep(300);
         QVERIFY(run.running());

@@ -34,7 +34,7 @@ class TestE2eSignals : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_clips;
+    testkit::Clips m_clips;
     QString m_green;
     soundtest::PrivatePulse m_pulse;
     bool m_sound = false;
@@ -50,8 +50,8 @@ private slots:
             QFAIL(qPrintable(QStringLiteral("the PulseAudio test server did not start: ") + why));
         if (!m_sound)
             qWarning("no sound server (%s): the mute state is not checked", qPrintable(why));
-        m_green = makeClip(m_clips.path(), QStringLiteral("green.mpg"), QStringLiteral("color=c=lime:s=320x240:r=25:d=20"), 20);
-        QVERIFY(!m_green.isEmpty());
+        m_green = m_clips.solid(QStringLiteral("green.mpg"), QStringLiteral("lime"), 20);
+        QVERIFY2(!m_green.isEmpty(), qPrintable(m_clips.error()));
     }
 
     void endedFromOutsideUnloadsTheScreen_data()

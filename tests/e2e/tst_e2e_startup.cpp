@@ -65,9 +65,7 @@ private slots:
         const QString title = QStringLiteral("SCRNSAVE:Quorlix Video Screensaver");
         QVERIFY2(m_server->waitForWindow(title, 15000), "no error box appeared");
         m_server->saveScreenshot(QStringLiteral("startup-error-box"));
-        const unsigned long box = m_server->findWindow(title);
-        QVERIFY(m_server->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box)}));
-        QVERIFY(m_server->xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY(m_server->keyInto(title, QStringLiteral("Return")));
         QVERIFY2(run.waitForExit(15000), "the program did not end after the box");
         QVERIFY(run.exitCode() != 0);
         // Nothing was written while failing.
@@ -96,9 +94,7 @@ private slots:
         QVERIFY(run.start(arguments));
         if (!box.isEmpty()) {
             QVERIFY2(m_server->waitForWindow(box, 15000), "the switch's own box did not appear");
-            QVERIFY(m_server->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                                       QString::number(m_server->findWindow(box))}));
-            QVERIFY(m_server->xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+            QVERIFY(m_server->keyInto(box, QStringLiteral("Return")));
         }
         // A window of this switch may stay open (the launcher); an error box may not.
         const bool ended = run.waitForExit(5000);
@@ -116,9 +112,7 @@ private slots:
         QVERIFY(run.start({QStringLiteral("/A"), QStringLiteral("1234")}));
         const QString title = QStringLiteral("Quorlix Software Video Screensaver");
         QVERIFY2(m_server->waitForWindow(title, 15000), "no information box appeared");
-        const unsigned long box = m_server->findWindow(title);
-        QVERIFY(m_server->xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box)}));
-        QVERIFY(m_server->xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY(m_server->keyInto(title, QStringLiteral("Return")));
         QVERIFY(run.waitForExit(15000));
         QCOMPARE(run.exitCode(), 0);
     }

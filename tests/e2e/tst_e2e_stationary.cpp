@@ -18,19 +18,14 @@ const QRgb Green = qRgb(0, 255, 0);
 const QRgb Blue = qRgb(0, 0, 255);
 const QRgb Black = qRgb(0, 0, 0);
 
-QString solidClip(const QString &dir, const QString &name, const QString &colour, double seconds)
-{
-    return makeClip(dir, name, QStringLiteral("color=c=%1:s=320x240:r=25:d=%2").arg(colour).arg(seconds), seconds);
-}
-
 // The colour name of a pixel, for following which clip plays.
 QString colourName(QRgb p)
 {
-    if (near(p, Red))
+    if (near(p, Red, ScreenTolerance))
         return QStringLiteral("red");
-    if (near(p, Green))
+    if (near(p, Green, ScreenTolerance))
         return QStringLiteral("green");
-    if (near(p, Blue))
+    if (near(p, Blue, ScreenTolerance))
         return QStringLiteral("blue");
     return QString();
 }
@@ -57,7 +52,7 @@ class TestE2eStationary : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_clips;
+    testkit::Clips m_clips;
     QString m_red, m_green, m_blue, m_redThenBlue;
 
     // The stationary screen opens when no floating mode is chosen.
@@ -69,14 +64,15 @@ private:
 private slots:
     void initTestCase()
     {
-        m_red = solidClip(m_clips.path(), QStringLiteral("red.mpg"), QStringLiteral("red"), 2);
-        m_green = solidClip(m_clips.path(), QStringLiteral("green.mpg"), QStringLiteral("lime"), 1);
-        m_blue = solidClip(m_clips.path(), QStringLiteral("blue.mpg"), QStringLiteral("blue"), 1);
-        m_redThenBlue = makeClip(m_clips.path(), QStringLiteral("redblue.mpg"),
-                                 QStringLiteral("color=c=red:s=320x240:r=25:d=0.6[a];color=c=blue:s=320x240:r=25:d=0.6[b];"
-                                                "[a][b]concat=n=2:v=1:a=0"),
-                                 1.2);
-        QVERIFY(!m_red.isEmpty() && !m_green.isEmpty() && !m_blue.isEmpty() && !m_redThenBlue.isEmpty());
+        m_red = m_clips.solid(QStringLiteral("red.mpg"), QStringLiteral("red"), 2);
+        m_green = m_clips.solid(QStringLiteral("green.mpg"), QStringLiteral("lime"), 1);
+        m_blue = m_clips.solid(QStringLiteral("blue.mpg"), QStringLiteral("blue"), 1);
+        m_redThenBlue = m_clips.make(QStringLiteral("redblue.mpg"),
+                                     QStringLiteral("color=c=red:s=320x240:r=25:d=0.6[a];color=c=blue:s=320x240:r=25:d=0.6[b];"
+                                                    "[a][b]concat=n=2:v=1:a=0"),
+                                     1.2);
+        QVERIFY2(!m_red.isEmpty() && !m_green.isEmpty() && !m_blue.isEmpty() && !m_redThenBlue.isEmpty(),
+                 qPrintable(m_clips.error()));
     }
 
     void videoStandsAtTheOffsetOverTheBackdrop_data()
@@ -100,12 +96,14 @@ private slots:
         QVERIFY(run.start({QStringLiteral("/S")}));
         QVERIFY2(waitForPixel(server, offset + 2, offset + 2, Red, 15000), "the video did not appear at its place");
         server.saveScreenshot(QStringLiteral("stationary-%1x%2").arg(screen.width()).arg(screen.height()));
+        // The form covers the whole screen; the video stands on it.
+        QCOMPARE(server.windowGeometry(MainForm), QRect(QPoint(0, 0), screen));
         // Twice the clip's size: 640 x 480 from the offset.
-        QVERIFY(near(server.pixel(offset + 639, offset + 479), Red));
+        QVERIFY(near(server.pixel(offset + 639, offset + 479), Red, ScreenTolerance));
         if (offset > 0) {
-            QVERIFY(near(server.pixel(offset - 2, offset - 2), Green));
-            QVERIFY(near(server.pixel(offset + 642, offset + 100), Green));
-            QVERIFY(near(server.pixel(offset + 100, offset + 482), Green));
+            QVERIFY(near(server.pixel(offset - 2, offset - 2), Green, ScreenTolerance));
+            QVERIFY(near(server.pixel(offset + 642, offset + 100), Green, ScreenTolerance));
+            QVERIFY(near(server.pixel(offset + 100, offset + 482), Green, ScreenTolerance));
         }
         QVERIFY(run.running());
         QVERIFY(server.xdotool({QStringLiteral("click"), QStringLiteral("1")}));
@@ -220,7 +218,7 @@ private slots:
     // listed in the playlist file by its bytes: it plays.
     void playlistEntryWhoseNameIsNotUtf8Plays()
     {
-        const QByteArray clip = QFile::encodeName(m_clips.path()) + "/rouge\xe9.mpg";
+        const QByteArray clip = QFile::encodeName(m_clips.folder()) + "/rouge\xe9.mpg";
         QCOMPARE(::link(QFile::encodeName(m_red).constData(), clip.constData()), 0);
         // Qt's own removal of the folder cannot see this name.
         const auto remove = qScopeGuard([&] { ::unlink(clip.constData()); });
@@ -287,9 +285,7 @@ private slots:
         QVERIFY2(server.findWindow(title), "the message went away by itself");
         QVERIFY(run.running());
         QVERIFY(!server.findWindow(MainForm));
-        const unsigned long box = server.findWindow(title);
-        QVERIFY(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box)}));
-        QVERIFY(server.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY(server.keyInto(title, QStringLiteral("Return")));
         QVERIFY(run.waitForExit(10000));
         QCOMPARE(run.exitCode(), 0);
     }
@@ -305,9 +301,7 @@ private slots:
         QVERIFY(run.start({QStringLiteral("/S")}));
         const QString title = QStringLiteral("SCRNSAVE:Quorlix Video Screensaver");
         QVERIFY2(server.waitForWindow(title, 15000), "no error box");
-        QVERIFY(server.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                                QString::number(server.findWindow(title))}));
-        QVERIFY(server.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        QVERIFY(server.keyInto(title, QStringLiteral("Return")));
         QVERIFY(run.waitForExit(10000));
         QVERIFY(run.exitCode() != 0);
         QVERIFY(!run.hasSetting(QStringLiteral("SystemSoundMutePreference")));
@@ -317,13 +311,13 @@ private slots:
     // ";" and blank included, and the person's comment stays.
     void videoFileTypedByHandPlays()
     {
-        const QString clip = solidClip(m_clips.path(), QStringLiteral("Tom; Jerry.mpg"), QStringLiteral("blue"), 2);
-        QVERIFY(!clip.isEmpty());
+        const QString clip = m_clips.solid(QStringLiteral("Tom; Jerry.mpg"), QStringLiteral("blue"), 2);
+        QVERIFY2(!clip.isEmpty(), qPrintable(m_clips.error()));
         XServer server(QSize(640, 480));
         QVERIFY(server.start());
         ProgramRun run(server);
         const QByteArray text = "; typed by hand\n"
-                                "[Quorlix_7Day_KLMW10150]\n"
+                                "[" + settings::Section.toUtf8() + "]\n"
                                 "SmallMovingFramesMode=False\n"
                                 "VideoFile=" + clip.toUtf8() + "\n"
                                 "GradOn=0\n";
@@ -355,7 +349,7 @@ private slots:
         QVERIFY2(second.waitForExit(10000), "the second start did not end");
         QCOMPARE(second.exitCode(), 0);
         QVERIFY(first.running());
-        QVERIFY(near(server.pixel(320, 240), Red));
+        QVERIFY(near(server.pixel(320, 240), Red, ScreenTolerance));
     }
 };
 

@@ -2,6 +2,8 @@
 #include "platform/cursorcounter.h"
 #include "platform/handler.h"
 #include "platform/messagebox.h"
+#include "support/messageboxrecorder.h"
+#include "support/sandbox.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -35,29 +37,27 @@ class TestCursorCounter : public QObject
     Q_OBJECT
 
 private:
+    testkit::Sandbox m_sandbox;
+    testkit::MessageBoxRecorder m_boxes;
     bool m_blankDuringBox = true;
-    bool m_boxShown = false;
     Step m_duringBox;
 
 private slots:
     void initTestCase()
     {
-        rt::setMessageBoxHook([this](const rt::MessageBoxRequest &) {
-            m_boxShown = true;
+        m_boxes.setWhileShown([this](const rt::MessageBoxRequest &) {
             m_blankDuringBox = pointerBlank();
             if (m_duringBox)
                 m_duringBox();
-            return int(rt::MsgBoxOk);
         });
     }
 
     void init()
     {
-        setCount(0);
+        m_sandbox.resetState();
+        m_boxes.clear();
         m_blankDuringBox = true;
-        m_boxShown = false;
         m_duringBox = nullptr;
-        rt::resetEndStateForTests();
     }
 
     void countHidesThePointerBelowZero_data()
@@ -104,12 +104,10 @@ private slots:
         setCount(count);
         m_duringBox = duringBox;
         showBox();
-        QVERIFY(m_boxShown);
+        QVERIFY(!m_boxes.isEmpty());
         QVERIFY2(!m_blankDuringBox, "the pointer was blank over the box");
         QCOMPARE(pointerBlank(), blankAfter);
     }
-
-    void cleanupTestCase() { setCount(0); }
 };
 
 QTEST_MAIN(TestCursorCounter)

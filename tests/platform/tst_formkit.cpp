@@ -2,6 +2,7 @@
 #include "platform/messagebox.h"
 #include "platform/units.h"
 #include "support/formcheck.h"
+#include "support/messageboxrecorder.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -120,19 +121,10 @@ class TestFormKit : public QObject
 {
     Q_OBJECT
 
-    QList<rt::MessageBoxRequest> m_boxes;
+    testkit::MessageBoxRecorder m_boxes;
 
 private slots:
-    void init()
-    {
-        m_boxes.clear();
-        rt::setMessageBoxHook([this](const rt::MessageBoxRequest &request) {
-            m_boxes.append(request);
-            return int(rt::MsgBoxOk);
-        });
-    }
-
-    void cleanup() { rt::setMessageBoxHook({}); }
+    void init() { m_boxes.clear(); }
 
     void everyKindIsBuiltAsDesigned_data()
     {

@@ -1,6 +1,8 @@
 #include "platform/core/runtimeerror.h"
 #include "platform/handler.h"
 #include "platform/messagebox.h"
+#include "support/messageboxrecorder.h"
+#include "support/sandbox.h"
 
 #include <QApplication>
 #include <QTest>
@@ -14,17 +16,13 @@ class TestRuntimeError : public QObject
     Q_OBJECT
 
 private:
-    QList<MessageBoxRequest> m_boxes;
+    testkit::MessageBoxRecorder m_boxes;
 
 private slots:
     void init()
     {
         m_boxes.clear();
-        resetEndStateForTests();
-        setMessageBoxHook([this](const MessageBoxRequest &r) {
-            m_boxes << r;
-            return int(MsgBoxOk);
-        });
+        testkit::resetProgramState();
     }
 
     void messageNamesNumberTextAndSetting()

@@ -2,32 +2,35 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 TestClips::TestClips()
 {
-    if (!m_dir.isValid()) {
+    if (!m_clips.isValid()) {
         m_error = QStringLiteral("no temporary folder");
         return;
     }
     const QString colour = QStringLiteral("color=c=%1:s=%2:r=25:d=%3");
     const QString sine = QStringLiteral("sine=frequency=440:duration=%1");
-    m_ok = ffmpeg({"-f", "lavfi", "-i", colour.arg("red", "320x240", "1"), "-f", "lavfi", "-i", sine.arg(1),
-                   "-c:v", "mpeg1video", "-c:a", "mp2", "-shortest", mpegRed()})
-        && ffmpeg({"-f", "lavfi", "-i", colour.arg("lime", "320x240", "1"), "-c:v", "mpeg4", aviGreen()})
-        && ffmpeg({"-f", "lavfi", "-i", colour.arg("blue", "320x240", "1"), "-c:v", "wmv2", wmvBlue()})
-        && ffmpeg({"-f", "lavfi", "-i", "testsrc=duration=0.5:size=320x240:rate=25", "-f", "lavfi", "-i",
-                   sine.arg(0.5), "-c:v", "mpeg1video", "-c:a", "mp2", "-shortest", shortClip()})
-        && ffmpeg({"-f", "lavfi", "-i", colour.arg("yellow", "320x120", "1"), "-c:v", "mpeg1video", wideYellow()})
-        && ffmpeg({"-f", "lavfi", "-i", sine.arg(1), "-c:a", "mp2", "-f", "mpeg", audioOnly()})
-        && ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240", "-frames:v", "1", "-f", "image2", "-c:v", "mjpeg",
-                   stillPicture()})
-        && makeTurned(90) && makeTurned(180) && makeTurned(270);
-    if (!m_ok)
+    m_ok = m_clips.ffmpeg({"-f", "lavfi", "-i", colour.arg("red", "320x240", "1"), "-f", "lavfi", "-i", sine.arg(1),
+                           "-c:v", "mpeg1video", "-c:a", "mp2", "-shortest", mpegRed()})
+        && m_clips.ffmpeg({"-f", "lavfi", "-i", colour.arg("lime", "320x240", "1"), "-c:v", "mpeg4", aviGreen()})
+        && m_clips.ffmpeg({"-f", "lavfi", "-i", colour.arg("blue", "320x240", "1"), "-c:v", "wmv2", wmvBlue()})
+        && m_clips.ffmpeg({"-f", "lavfi", "-i", "testsrc=duration=0.5:size=320x240:rate=25", "-f", "lavfi", "-i",
+                           sine.arg(0.5), "-c:v", "mpeg1video", "-c:a", "mp2", "-shortest", shortClip()})
+        && m_clips.ffmpeg({"-f", "lavfi", "-i", colour.arg("yellow", "320x120", "1"), "-c:v", "mpeg1video", wideYellow()})
+        && m_clips.ffmpeg({"-f", "lavfi", "-i", sine.arg(1), "-c:a", "mp2", "-f", "mpeg", audioOnly()})
+        && m_clips.ffmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240", "-frames:v", "1", "-f", "image2", "-c:v", "mjpeg",
+                           stillPicture()})
+        && !m_clips.turned(turnedName(90), 90).isEmpty()
+        && !m_clips.turned(turnedName(180), 180).isEmpty()
+        && !m_clips.turned(turnedName(270), 270).isEmpty();
+    if (!m_ok) {
+        m_error = m_clips.error();
         return;
+    }
 
     auto write = [](const QString &name, const QByteArray &bytes) {
         QFile file(name);
@@ -58,71 +61,11 @@ TestClips::TestClips()
         && movie > 0 && write(undecodable(), aviBytes)
         && write(playlist(), "#EXTM3U\n" + QFile::encodeName(mpegRed()) + "\n")
         && ::mkfifo(QFile::encodeName(pipe()).constData(), 0600) == 0
-        && QDir(m_dir.path()).mkdir(QStringLiteral("folder.mpg"));
+        && QDir(m_clips.folder()).mkdir(QStringLiteral("folder.mpg"));
     if (!m_ok)
         m_error = QStringLiteral("could not write the bad inputs");
 }
 
-bool TestClips::ffmpeg(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("ffmpeg"),
-                  QStringList{"-hide_banner", "-loglevel", "error", "-nostdin", "-y"} + arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        m_error = QStringLiteral("ffmpeg failed: ") + arguments.join(u' ') + u'\n'
-            + QString::fromLocal8Bit(process.readAllStandardError());
-        return false;
-    }
-    return true;
-}
-
-bool TestClips::makeTurned(int clockwise)
-{
-    const bool quarter = clockwise % 180 != 0;
-    const QString half = quarter ? QStringLiteral("240x160") : QStringLiteral("320x120");
-    // Stored turned back the other way, so that the asked turn makes it upright.
-    const QString back = clockwise == 90 ? QStringLiteral("transpose=cclock")
-        : clockwise == 180               ? QStringLiteral("hflip,vflip")
-                                         : QStringLiteral("transpose=clock");
-    const QString stored = path(qPrintable(QStringLiteral("stored%1.mp4").arg(clockwise)));
-    const QString upright = QStringLiteral("color=c=red:s=%1:r=25:d=1[top];color=c=blue:s=%1:r=25:d=1[bottom];"
-                                           "[top][bottom]vstack,%2")
-                                .arg(half, back);
-    if (!ffmpeg({"-f", "lavfi", "-i", upright, "-c:v", "mpeg4", stored}))
-        return false;
-    // ffmpeg 5.1 writes the "rotate" tag as a turn the other way round from
-    // what the tag meant before it; the tag that gives the wanted turn, as
-    // read back, is the one kept.
-    for (const int tag : {clockwise, 360 - clockwise}) {
-        if (!ffmpeg({"-i", stored, "-c", "copy", "-metadata:s:v:0", QStringLiteral("rotate=%1").arg(tag),
-                     turned(clockwise)}))
-            return false;
-        if (probedTurn(turned(clockwise)) == clockwise)
-            return true;
-    }
-    m_error = QStringLiteral("ffmpeg wrote no turn of %1 degrees into %2").arg(clockwise).arg(turned(clockwise));
-    return false;
-}
-
-int TestClips::probedTurn(const QString &file)
-{
-    QProcess process;
-    process.start(QStringLiteral("ffprobe"), {"-v", "error", "-select_streams", "v:0", "-show_entries",
-                                              "stream_side_data=rotation", "-of", "default=nw=1:nk=1", file});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return -1;
-    bool ok = false;
-    // ffprobe gives the turn counter-clockwise.
-    const int counterClockwise = QString::fromLatin1(process.readAllStandardOutput()).trimmed().toInt(&ok);
-    return ok ? ((-counterClockwise) % 360 + 360) % 360 : -1;
-}
-
-bool near(QColor colour, QColor expected, int tolerance)
-{
-    return std::abs(colour.red() - expected.red()) <= tolerance
-        && std::abs(colour.green() - expected.green()) <= tolerance
-        && std::abs(colour.blue() - expected.blue()) <= tolerance;
-}
 
 bool allBlack(const QImage &image)
 {

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <QColor>
+#include "support/clips.h"
+
 #include <QImage>
 #include <QString>
-#include <QTemporaryDir>
 
-// Clips made with ffmpeg's test sources for the player's tests, and the few
-// checks on pictures and the process that those tests share.
+// The clips of the player's tests, made with ffmpeg's test sources, and the
+// few checks on pictures and the process that those tests share.
 class TestClips
 {
 public:
     TestClips();
     bool isValid() const { return m_ok; }
     QString error() const { return m_error; }
-    QString folder() const { return m_dir.path(); }
 
     // 1 s of a solid colour at 320x240, 25 frames a second.
     QString mpegRed() const { return path("red.mpg"); }   // MPEG-1 with MP2 sound
@@ -23,10 +22,9 @@ public:
     QString shortClip() const { return path("short.mpg"); }
     // 320x120 yellow, for the picture's aspect inside a window.
     QString wideYellow() const { return path("wide.mpg"); }
-    // 1 s of red over blue (each half the height) once turned as the file
-    // asks: `clockwise` 90, 180 or 270 degrees, as a phone records portrait
-    // clips. Stored 320x240, so upright it is 240x320 after a quarter turn.
-    QString turned(int clockwise) const { return path(qPrintable(QStringLiteral("turned%1.mp4").arg(clockwise))); }
+    // Red over blue once turned `clockwise` 90, 180 or 270 degrees as the
+    // file asks (testkit::Clips::turned).
+    QString turned(int clockwise) const { return m_clips.path(turnedName(clockwise)); }
 
     // Inputs a player must refuse quietly.
     QString missing() const { return path("missing.mpg"); }
@@ -41,19 +39,14 @@ public:
     QString directory() const { return path("folder.mpg"); }
 
 private:
-    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
-    bool ffmpeg(const QStringList &arguments);
-    bool makeTurned(int clockwise);
-    // The turn a file's display matrix asks for, in degrees clockwise, as ffprobe reads it.
-    int probedTurn(const QString &file);
+    QString path(const char *name) const { return m_clips.path(QString::fromLatin1(name)); }
+    static QString turnedName(int clockwise) { return QStringLiteral("turned%1.mp4").arg(clockwise); }
 
-    QTemporaryDir m_dir;
+    testkit::Clips m_clips;
     bool m_ok = false;
     QString m_error;
 };
 
-// True when `colour` is within `tolerance` of `expected` in each channel.
-bool near(QColor colour, QColor expected, int tolerance = 40);
 // True when every pixel of `image` is black or nearly so.
 bool allBlack(const QImage &image);
 // Threads of this process, and its child processes.

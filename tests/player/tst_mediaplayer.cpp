@@ -1,4 +1,5 @@
 #include "player/mediaplayer.h"
+#include "support/colours.h"
 #include "testclips.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(MediaPlayer::PictureSize)
+
+using testkit::near;
 
 namespace {
 

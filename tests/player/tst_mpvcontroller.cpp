@@ -1,4 +1,5 @@
 #include "player/mpvcontroller.h"
+#include "support/colours.h"
 #include "testclips.h"
 
 #include <QDeadlineTimer>
@@ -6,6 +7,8 @@
 #include <QTest>
 
 #include <memory>
+
+using testkit::near;
 
 // mpv's side of the player, without any window: what each kind of file does
 // to the clip's state, the end of a clip, and a clean shutdown.

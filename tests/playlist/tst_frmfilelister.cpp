@@ -9,7 +9,10 @@
 #include "playlist/playlistfile.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
+#include "support/controls.h"
 #include "support/formcheck.h"
+#include "support/messageboxrecorder.h"
+#include "support/sandbox.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -19,11 +22,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
-#include <memory>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,7 +36,6 @@ class TestFrmFileLister : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -73,13 +74,13 @@ private slots:
     void addEntryForOtherWindows();
 
 private:
-    QString playlistPath() const { return m_home->path() + QStringLiteral("/data/quorlix/quorlix10150.ini"); }
+    QString playlistPath() const { return m_sandbox->dataHome() + QStringLiteral("/quorlix/quorlix10150.ini"); }
     void writePlaylist(const QByteArray &bytes);
     QByteArray playlistBytes() const;
     QString setting(const settings::Key &key) const;
     frmFileLister *openShown();
     template<class T>
-    T *control(const char *name) const;
+    T *control(const char *name, std::source_location where = std::source_location::current()) const;
     void clickFile(const QString &name);
     void clickEntry(int row);
     void clickButton(const char *name);
@@ -87,24 +88,18 @@ private:
     void flushDeletes();
     QStringList entries() const;
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::optional<testkit::Sandbox> m_sandbox;
     QString m_videos;
-    QList<rt::MessageBoxRequest> m_boxes;
+    testkit::MessageBoxRecorder m_boxes;
 };
-
-void TestFrmFileLister::initTestCase()
-{
-    forms::quitWhenNoneLoaded(false);
-}
 
 void TestFrmFileLister::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_home->isValid());
-    qputenv("XDG_DATA_HOME", (m_home->path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home->path() + QStringLiteral("/config")).toLocal8Bit());
+    m_sandbox.emplace();
+    QVERIFY(m_sandbox->isValid());
+    forms::quitWhenNoneLoaded(false);
 
-    m_videos = m_home->path() + QStringLiteral("/videos");
+    m_videos = m_sandbox->filePath(QStringLiteral("videos"));
     QVERIFY(QDir().mkpath(m_videos + QStringLiteral("/sub")));
     QVERIFY(QDir().mkpath(m_videos + QStringLiteral("/empty")));
     for (const char *name : {"b.mpg", "A.avi", "c.MPEG", "notes.txt", ".hidden.mpg", "sub/z.wmv"}) {
@@ -114,18 +109,13 @@ void TestFrmFileLister::init()
     settings::writeText(settings::PathToLastDirectoryFrmFileLister, m_videos);
 
     m_boxes.clear();
-    rt::setMessageBoxHook([this](const rt::MessageBoxRequest &request) {
-        m_boxes.append(request);
-        return int(rt::MsgBoxOk);
-    });
 }
 
 void TestFrmFileLister::cleanup()
 {
     frmFileLister::unload();
     flushDeletes();
-    rt::setMessageBoxHook({});
-    m_home.reset();
+    m_sandbox.reset();
 }
 
 void TestFrmFileLister::writePlaylist(const QByteArray &bytes)
@@ -157,9 +147,9 @@ frmFileLister *TestFrmFileLister::openShown()
 }
 
 template<class T>
-T *TestFrmFileLister::control(const char *name) const
+T *TestFrmFileLister::control(const char *name, std::source_location where) const
 {
-    return frmFileLister::get()->findChild<T *>(QLatin1String(name));
+    return testkit::control<T>(frmFileLister::get(), QLatin1String(name), where);
 }
 
 void TestFrmFileLister::clickFile(const QString &name)
@@ -717,7 +707,7 @@ void TestFrmFileLister::unavailableDriveShowsMessageAndGoesBack()
     auto *drive1 = control<DriveListBox>("Drive1");
     auto *dir1 = control<DirListBox>("Dir1");
     // A drive listed earlier that is no longer mounted.
-    const QString gone = m_home->path() + QStringLiteral("/cdrom");
+    const QString gone = m_sandbox->filePath(QStringLiteral("cdrom"));
     QVERIFY(QDir().mkpath(gone));
     drive1->setVolumes({{QStringLiteral("/"), QStringLiteral("root")}, {gone, QStringLiteral("cdrom")}});
     QCOMPARE(drive1->drive(), QStringLiteral("/"));

@@ -1,5 +1,6 @@
 #include "platform/core/filenamebytes.h"
 #include "playlist/playlistfile.h"
+#include "support/sandbox.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -303,9 +304,8 @@ void TestPlaylistFile::writeLeavesNoTemporaryFile()
 
 void TestPlaylistFile::defaultPathIsInUserDataFolder()
 {
-    QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-    QCOMPARE(PlaylistFile::defaultPath(), home.path() + QStringLiteral("/quorlix/quorlix10150.ini"));
+    const testkit::Sandbox sandbox;
+    QCOMPARE(PlaylistFile::defaultPath(), sandbox.dataHome() + QStringLiteral("/quorlix/quorlix10150.ini"));
 }
 
 QTEST_GUILESS_MAIN(TestPlaylistFile)

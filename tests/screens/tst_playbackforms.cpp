@@ -8,13 +8,14 @@
 #include "screens/frmfloatingmovie.h"
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
+#include "support/messageboxrecorder.h"
+#include "support/screenssandbox.h"
 #include "testclips.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -30,9 +31,8 @@ class TestPlaybackForms : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
-    QList<rt::MessageBoxRequest> m_boxes;
-    QList<bool> m_endingAtBox; // whether the program was already told to end as each box came up
+    testkit::ScreensSandbox m_sandbox;
+    testkit::MessageBoxRecorder m_boxes;
     std::unique_ptr<TestClips> m_clips;
 
     // The settings of a playlist run and the playlist file, as the settings dialog and editor leave them.
@@ -65,13 +65,7 @@ private:
 private slots:
     void initTestCase()
     {
-        qputenv("XDG_CONFIG_HOME", (m_home.path() + QStringLiteral("/config")).toLocal8Bit());
-        qputenv("XDG_DATA_HOME", (m_home.path() + QStringLiteral("/data")).toLocal8Bit());
-        rt::setMessageBoxHook([this](const rt::MessageBoxRequest &r) {
-            m_boxes << r;
-            m_endingAtBox << rt::ending();
-            return int(rt::MsgBoxOk);
-        });
+        QVERIFY(m_sandbox.isValid());
         m_clips = std::make_unique<TestClips>();
         QVERIFY2(m_clips->isValid(), qPrintable(m_clips->error()));
     }
@@ -88,8 +82,7 @@ private slots:
     void init()
     {
         m_boxes.clear();
-        m_endingAtBox.clear();
-        rt::resetEndStateForTests();
+        m_sandbox.resetState();
         settings::writeText(settings::VideoFile, QString());
     }
 
@@ -122,7 +115,7 @@ private slots:
         QVERIFY(m_boxes[0].text.startsWith(QStringLiteral("There are no .mpg or .avi video files selected.")));
         QCOMPARE(m_boxes[0].text.contains(QStringLiteral("'Enter Pits'")), !shortText);
         // The message waits for the user: the program ends only after it.
-        QVERIFY2(!m_endingAtBox[0], "the program was ending before the message came up");
+        QVERIFY2(!m_boxes.endingAt(0), "the program was ending before the message came up");
         QVERIFY(rt::ending());
         QCOMPARE(rt::endStatus(), 0);
         // The unload before the message stores the window's design place.

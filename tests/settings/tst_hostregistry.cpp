@@ -1,8 +1,8 @@
 #include "settings/hostregistry.h"
+#include "support/sandbox.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace hostreg;
@@ -13,7 +13,7 @@ class TestHostRegistry : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    testkit::Sandbox m_sandbox;
 
     void writeFile(const QByteArray &text)
     {
@@ -25,8 +25,8 @@ private:
 private slots:
     void initTestCase()
     {
-        qputenv("XDG_CONFIG_HOME", m_home.path().toLocal8Bit());
-        QVERIFY(QDir().mkpath(m_home.path() + QStringLiteral("/quorlix")));
+        QVERIFY(m_sandbox.isValid());
+        QVERIFY(QDir().mkpath(m_sandbox.configHome() + QStringLiteral("/quorlix")));
     }
 
     void readsAHandWrittenFile()

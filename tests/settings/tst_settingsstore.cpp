@@ -1,4 +1,5 @@
 #include "settings/settingsstore.h"
+#include "support/sandbox.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -6,7 +7,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <fcntl.h>
@@ -19,7 +19,7 @@ class TestSettingsStore : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    testkit::Sandbox m_sandbox;
     int m_appCounter = 0;
 
     // A fresh application name, so each test has its own file.
@@ -55,7 +55,7 @@ private:
     // The settings file as a person writes it with a text editor.
     void writeByHand(const QString &app, const QByteArray &text)
     {
-        QDir().mkpath(m_home.path() + QStringLiteral("/quorlix"));
+        QDir().mkpath(m_sandbox.configHome() + QStringLiteral("/quorlix"));
         QFile f(settingsFilePath(app));
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(f.write(text), text.size());
@@ -105,13 +105,12 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("XDG_CONFIG_HOME", m_home.path().toLocal8Bit());
+        QVERIFY(m_sandbox.isValid());
     }
 
     void fileLivesUnderTheUsersConfigFolder()
     {
-        QCOMPARE(settingsFilePath(QStringLiteral("quorlix")), m_home.path() + QStringLiteral("/quorlix/quorlix.ini"));
+        QCOMPARE(settingsFilePath(QStringLiteral("quorlix")), m_sandbox.configHome() + QStringLiteral("/quorlix/quorlix.ini"));
     }
 
     void missingKeyGivesTheDefaultEmptyValueGivesEmpty()
@@ -355,6 +354,28 @@ private slots:
         QCOMPARE(GetSetting(app, QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("2"));
     }
 
+    // What the tests' reset is for: a file changed behind a stat that did
+    // not change, long after its time stamp, is read again only once the
+    // files kept in memory are forgotten.
+    void forgottenFilesAreReadAgain()
+    {
+        const QString app = freshApp();
+        writeByHand(app, "[S]\nk=1\n");
+        const QByteArray path = QFile::encodeName(settingsFilePath(app));
+        const timespec longAgo[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, path.constData(), longAgo, 0), 0);
+        QCOMPARE(GetSetting(app, QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("1"));
+        QFile f(settingsFilePath(app));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.write("[S]\nk=2\n") == 8);
+        f.close();
+        QCOMPARE(::utimensat(AT_FDCWD, path.constData(), longAgo, 0), 0);
+        QVERIFY2(GetSetting(app, QStringLiteral("S"), QStringLiteral("k")) == QStringLiteral("1"),
+                 "the store read the file again by itself, so this shows nothing of the reset");
+        forgetOpenStoresForTests();
+        QCOMPARE(GetSetting(app, QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("2"));
+    }
+
     void concurrentWritersLoseNothing()
     {
         const QString app = freshApp();
@@ -407,19 +428,16 @@ private slots:
     void unwritableFolderFailsQuietlyAndReadsDefaults()
     {
         // The program's folder is a plain file: nothing can be written under it.
-        QTemporaryDir other;
-        QFile blocker(other.path() + QStringLiteral("/quorlix"));
+        const testkit::Sandbox other;
+        QFile blocker(other.configHome() + QStringLiteral("/quorlix"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.write("not a folder");
         blocker.close();
-        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", other.path().toLocal8Bit());
         const QString app = freshApp();
         SaveSetting(app, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("v"));
         QCOMPARE(GetSetting(app, QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
         QVERIFY(blocker.open(QIODevice::ReadOnly));
         QCOMPARE(blocker.readAll(), QByteArray("not a folder"));
-        qputenv("XDG_CONFIG_HOME", saved);
     }
 };
 

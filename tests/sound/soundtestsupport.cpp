@@ -211,12 +211,11 @@ void PrivatePulse::stopTone()
     }
 }
 
-void useForThisProcess(const PrivatePulse &server, const QString &configDir)
+void useForThisProcess(const PrivatePulse &server)
 {
     qunsetenv("PULSE_SERVER");
     qunsetenv("PULSE_RUNTIME_PATH");
     qputenv("XDG_RUNTIME_DIR", server.runtimeDir().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", configDir.toLocal8Bit());
 }
 
 QString scenario()

@@ -68,9 +68,9 @@ private:
     std::unique_ptr<QProcess> m_tone;
 };
 
-// Points this process's sound at `server` (ALSA's "default" reaches it), and
-// its settings at `configDir`. Call before anything opens a mixer.
-void useForThisProcess(const PrivatePulse &server, const QString &configDir);
+// Points this process's sound at `server` (ALSA's "default" reaches it).
+// Call before anything opens a mixer.
+void useForThisProcess(const PrivatePulse &server);
 
 // Starts the private server for a test program, or says why the tests
 // cannot run: a failure when the test script promised a server

@@ -1,5 +1,6 @@
 #include "sound/cvolume.h"
 #include "soundtestsupport.h"
+#include "support/sandbox.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -55,7 +56,7 @@ class TestCVolume : public QObject
     Q_OBJECT
 
     soundtest::PrivatePulse m_pulse;
-    QTemporaryDir m_config;
+    testkit::Sandbox m_sandbox;
     QTemporaryDir m_noServer;
 
     soundtest::Pactl pactl() const { return m_pulse.pactl(); }
@@ -64,7 +65,7 @@ private slots:
     void initTestCase()
     {
         QUORLIX_START_PULSE(m_pulse);
-        soundtest::useForThisProcess(m_pulse, m_config.path());
+        soundtest::useForThisProcess(m_pulse);
     }
 
     void init()
@@ -366,7 +367,7 @@ private slots:
     void withoutAnyMixer()
     {
         const soundtest::ChildRun run = soundtest::runScenario(
-            QStringLiteral("nomixer"), soundtest::withoutSoundServer(m_noServer.path(), m_config.path()));
+            QStringLiteral("nomixer"), soundtest::withoutSoundServer(m_noServer.path(), m_sandbox.configHome()));
         QVERIFY2(run.passed(), qPrintable(run.output));
     }
 };

@@ -4,7 +4,10 @@
 #include "settings/settingsstore.h"
 #include "sound/frmmixer.h"
 #include "soundtestsupport.h"
+#include "support/controls.h"
 #include "support/formcheck.h"
+#include "support/messageboxrecorder.h"
+#include "support/sandbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,11 +61,11 @@ QPoint thumbCentre(QSlider *slider)
 struct Dialog
 {
     std::unique_ptr<frmMixer> form = std::make_unique<frmMixer>();
-    QSlider *slider = form->findChild<QSlider *>(QStringLiteral("sldMain"));
-    QLabel *label = form->findChild<QLabel *>(QStringLiteral("lblMain"));
-    QCheckBox *mute = form->findChild<QCheckBox *>(QStringLiteral("chkVolMute"));
-    QPushButton *ok = form->findChild<QPushButton *>(QStringLiteral("Command1"));
-    QPushButton *cancel = form->findChild<QPushButton *>(QStringLiteral("Command2"));
+    QSlider *slider = testkit::control<QSlider>(form.get(), QStringLiteral("sldMain"));
+    QLabel *label = testkit::control<QLabel>(form.get(), QStringLiteral("lblMain"));
+    QCheckBox *mute = testkit::control<QCheckBox>(form.get(), QStringLiteral("chkVolMute"));
+    QPushButton *ok = testkit::control<QPushButton>(form.get(), QStringLiteral("Command1"));
+    QPushButton *cancel = testkit::control<QPushButton>(form.get(), QStringLiteral("Command2"));
 
     bool show()
     {
@@ -93,9 +96,9 @@ class TestFrmMixer : public QObject
     Q_OBJECT
 
     soundtest::PrivatePulse m_pulse;
-    QTemporaryDir m_config;
+    testkit::Sandbox m_sandbox;
     QTemporaryDir m_noServer;
-    QList<rt::MessageBoxRequest> m_boxes;
+    testkit::MessageBoxRecorder m_boxes;
 
     soundtest::Pactl pactl() const { return m_pulse.pactl(); }
 
@@ -111,11 +114,7 @@ private slots:
     void initTestCase()
     {
         QUORLIX_START_PULSE(m_pulse);
-        soundtest::useForThisProcess(m_pulse, m_config.path());
-        rt::setMessageBoxHook([this](const rt::MessageBoxRequest &request) {
-            m_boxes << request;
-            return int(rt::MsgBoxOk);
-        });
+        soundtest::useForThisProcess(m_pulse);
     }
 
     void init()
@@ -126,11 +125,7 @@ private slots:
         QVERIFY(pactl().setSinkMuted(false));
     }
 
-    void cleanupTestCase()
-    {
-        rt::setMessageBoxHook({});
-        m_pulse.stop();
-    }
+    void cleanupTestCase() { m_pulse.stop(); }
 
     void laidOutAsDesigned()
     {
@@ -139,8 +134,7 @@ private slots:
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u'\n')));
         QCOMPARE(d.form->pos(), rt::centredTopLeft(frmMixer::design().width, frmMixer::design().height));
         // The frame takes what the menu bar leaves; nothing it holds is cut off.
-        auto *frame = d.form->findChild<QGroupBox *>(QStringLiteral("Frame1"));
-        QVERIFY(frame);
+        auto *frame = testkit::control<QGroupBox>(d.form.get(), QStringLiteral("Frame1"));
         for (QWidget *control : {static_cast<QWidget *>(d.slider), static_cast<QWidget *>(d.label),
                                  static_cast<QWidget *>(d.mute), static_cast<QWidget *>(d.ok),
                                  static_cast<QWidget *>(d.cancel)})
@@ -260,8 +254,7 @@ private slots:
         Dialog d;
         QVERIFY(openReady(d));
         d.mute->setChecked(checked);
-        auto *target = d.form->findChild<QWidget *>(focus);
-        QVERIFY(target);
+        auto *target = testkit::control<QWidget>(d.form.get(), focus);
         d.type(target, character);
         QCOMPARE(d.mute->isChecked(), checkedAfter);
         QVERIFY(d.form->isVisible());
@@ -313,8 +306,7 @@ private slots:
         Dialog d;
         QVERIFY(openReady(d));
         d.mute->setChecked(checked);
-        auto *target = d.form->findChild<QWidget *>(focus);
-        QVERIFY(target);
+        auto *target = testkit::control<QWidget>(d.form.get(), focus);
         target->setFocus();
         QTest::keyClick(target, Qt::Key(key));
         QTRY_COMPARE(d.form->isVisible(), !closes);
@@ -446,8 +438,7 @@ private slots:
         QFETCH(QString, endsWith);
         Dialog d;
         QVERIFY(openReady(d));
-        auto *target = d.form->findChild<QWidget *>(control);
-        QVERIFY(target);
+        auto *target = testkit::control<QWidget>(d.form.get(), control);
         const QPoint inside(8, target->height() / 2);
         QTest::mouseClick(target, Qt::LeftButton, {}, inside);
         QCOMPARE(m_boxes.size(), 0);
@@ -489,7 +480,7 @@ private slots:
     void withoutAnyMixer()
     {
         const soundtest::ChildRun run = soundtest::runScenario(
-            QStringLiteral("nomixer"), soundtest::withoutSoundServer(m_noServer.path(), m_config.path()));
+            QStringLiteral("nomixer"), soundtest::withoutSoundServer(m_noServer.path(), m_sandbox.configHome()));
         QVERIFY2(run.passed(), qPrintable(run.output));
     }
 };

@@ -3,6 +3,7 @@
 #include "sound/cvolume.h"
 #include "sound/muteprefs.h"
 #include "soundtestsupport.h"
+#include "support/sandbox.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -41,7 +42,7 @@ class TestMutePrefs : public QObject
     Q_OBJECT
 
     soundtest::PrivatePulse m_pulse;
-    QTemporaryDir m_config;
+    testkit::Sandbox m_sandbox;
     QTemporaryDir m_noServer;
 
     soundtest::Pactl pactl() const { return m_pulse.pactl(); }
@@ -50,7 +51,7 @@ private slots:
     void initTestCase()
     {
         QUORLIX_START_PULSE(m_pulse);
-        soundtest::useForThisProcess(m_pulse, m_config.path());
+        soundtest::useForThisProcess(m_pulse);
     }
 
     void init()
@@ -154,7 +155,7 @@ private slots:
     void withoutAnyMixer()
     {
         const soundtest::ChildRun run = soundtest::runScenario(
-            QStringLiteral("nomixer"), soundtest::withoutSoundServer(m_noServer.path(), m_config.path()));
+            QStringLiteral("nomixer"), soundtest::withoutSoundServer(m_noServer.path(), m_sandbox.configHome()));
         QVERIFY2(run.passed(), qPrintable(run.output));
     }
 };

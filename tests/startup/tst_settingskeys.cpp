@@ -4,9 +4,9 @@
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 #include "startup/videoscr.h"
+#include "support/sandbox.h"
 
 #include <QSet>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace settings;
@@ -34,10 +34,10 @@ class TestSettingsKeys : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    testkit::Sandbox m_sandbox;
 
 private slots:
-    void initTestCase() { qputenv("XDG_CONFIG_HOME", m_home.path().toLocal8Bit()); }
+    void initTestCase() { QVERIFY(m_sandbox.isValid()); }
 
     void keyNamesAreUnique()
     {
@@ -136,9 +136,7 @@ private slots:
 
     void displayModesOfAFreshStore()
     {
-        QTemporaryDir fresh;
-        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", fresh.path().toLocal8Bit());
+        const testkit::Sandbox fresh;
         const videoscr::DisplayModes m = videoscr::readDisplayModes();
         QVERIFY(m.SmallMovingFramesMode);
         QVERIFY(m.VideoPref);
@@ -151,7 +149,6 @@ private slots:
         QVERIFY(message.contains(QStringLiteral("OneHalfScreenDisplayMode")));
         writeText(OneHalfScreenDisplayMode, QStringLiteral("1"));
         QVERIFY(videoscr::readDisplayModes().OneHalfScreenDisplayMode);
-        qputenv("XDG_CONFIG_HOME", saved);
     }
 };
 

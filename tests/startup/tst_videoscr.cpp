@@ -2,13 +2,15 @@
 #include "platform/units.h"
 #include "settings/hostregistry.h"
 #include "startup/videoscr.h"
+#include "support/screenssandbox.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QSysInfo>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using namespace videoscr;
 
@@ -19,15 +21,15 @@ class TestVideoScr : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_home;
+    std::optional<testkit::ScreensSandbox> m_sandbox;
 
 private slots:
     void initTestCase()
     {
         if (qEnvironmentVariableIsSet("QUORLIX_LOCK_PROBE"))
             return; // the probe child keeps its parent's folders
-        qputenv("XDG_CONFIG_HOME", m_home.path().toLocal8Bit());
-        qputenv("XDG_RUNTIME_DIR", m_home.path().toLocal8Bit());
+        m_sandbox.emplace();
+        QVERIFY(m_sandbox->isValid());
     }
 
     void screenSizeTextAndTwips()

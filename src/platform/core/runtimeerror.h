@@ -38,8 +38,6 @@ public:
 
     // Names the setting whose stored value failed to convert.
     RuntimeError withSetting(const QString &key, const QString &value) const;
-    std::optional<QString> settingKey() const { return m_key; }
-    std::optional<QString> settingValue() const { return m_value; }
 
     // The full message a user sees at the handler boundary.
     QString message() const;
