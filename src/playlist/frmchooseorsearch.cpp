@@ -114,9 +114,8 @@ frmChooseOrSearch::frmChooseOrSearch(QWidget *owner) : forms::Dialog(design(), o
 {
     forms::track(this);
     using forms::control;
-    cmdChooseFromDialogMethod = control<QPushButton>(this, "cmdChooseFromDialogMethod");
-    cmdChooseFileSearchMethod = control<QPushButton>(this, "cmdChooseFileSearchMethod");
-    cmdCancel = control<QPushButton>(this, "cmdCancel");
+    auto *cmdChooseFromDialogMethod = control<QPushButton>(this, "cmdChooseFromDialogMethod");
+    auto *cmdChooseFileSearchMethod = control<QPushButton>(this, "cmdChooseFileSearchMethod");
     auto *wrapped = new WrappedCaption(this);
     cmdChooseFromDialogMethod->installEventFilter(wrapped);
     cmdChooseFileSearchMethod->installEventFilter(wrapped);
@@ -131,7 +130,7 @@ frmChooseOrSearch::frmChooseOrSearch(QWidget *owner) : forms::Dialog(design(), o
 
     forms::on(cmdChooseFromDialogMethod, &QPushButton::clicked, this, [this] { cmdChooseFromDialogMethod_Click(); });
     forms::on(cmdChooseFileSearchMethod, &QPushButton::clicked, this, [this] { cmdChooseFileSearchMethod_Click(); });
-    forms::on(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    forms::on(control<QPushButton>(this, "cmdCancel"), &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     forms::on(cdlChoose, &QFileDialog::finished, this, [this](int result) { cdlChoose_Finished(result); });
 
     layout()->activate();

@@ -5,7 +5,6 @@
 #include <QStringList>
 
 class QFileDialog;
-class QPushButton;
 
 // The single-video chooser: the user picks the one video the screen saver
 // repeats ("VideoFile") in a file-open dialog, or from the finds of a search
@@ -32,8 +31,5 @@ private:
     void cmdCancel_Click();
     void cdlChoose_Finished(int result);
 
-    QPushButton *cmdChooseFromDialogMethod = nullptr;
-    QPushButton *cmdChooseFileSearchMethod = nullptr;
-    QPushButton *cmdCancel = nullptr;
     QFileDialog *cdlChoose = nullptr;
 };

@@ -102,19 +102,13 @@ frmFileSearch::frmFileSearch(QWidget *owner) : forms::Dialog(design(), owner)
     m_panel = new SearchPanel(this);
 
     using forms::control;
-    lstFoundFiles = control<QListWidget>(this, "lstFoundFiles");
-    Command1 = control<QPushButton>(this, "Command1");
-    Command2 = control<QPushButton>(this, "Command2");
-    Command3 = control<QPushButton>(this, "Command3");
-    mnuExit = control<QAction>(this, "mnuExit");
-    mnuHelp = control<QAction>(this, "mnuHelp");
-
-    forms::on(lstFoundFiles, &QListWidget::itemDoubleClicked, this, [this] { lstFoundFiles_DblClick(); });
-    forms::on(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    forms::on(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    forms::on(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    forms::on(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
-    forms::on(mnuHelp, &QAction::triggered, this, [this] { mnuHelp_Click(); });
+    forms::on(control<QListWidget>(this, "lstFoundFiles"), &QListWidget::itemDoubleClicked, this,
+              [this] { lstFoundFiles_DblClick(); });
+    forms::on(control<QPushButton>(this, "Command1"), &QPushButton::clicked, this, [this] { Command1_Click(); });
+    forms::on(control<QPushButton>(this, "Command2"), &QPushButton::clicked, this, [this] { Command2_Click(); });
+    forms::on(control<QPushButton>(this, "Command3"), &QPushButton::clicked, this, [this] { Command3_Click(); });
+    forms::on(control<QAction>(this, "mnuExit"), &QAction::triggered, this, [this] { mnuExit_Click(); });
+    forms::on(control<QAction>(this, "mnuHelp"), &QAction::triggered, this, [this] { mnuHelp_Click(); });
 
     // Centred across, and a fifth of the free height from the top.
     layout()->activate();

@@ -2,9 +2,6 @@
 
 #include "platform/formkit.h"
 
-class QAction;
-class QListWidget;
-class QPushButton;
 class SearchPanel;
 
 // The whole-drive search: walks a folder tree, by default all of "/", lists
@@ -38,10 +35,4 @@ private:
     void closeForm(int result);
 
     SearchPanel *m_panel = nullptr;
-    QListWidget *lstFoundFiles = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command3 = nullptr;
-    QAction *mnuExit = nullptr;
-    QAction *mnuHelp = nullptr;
 };

@@ -89,15 +89,10 @@ frmSingleFileSearch::frmSingleFileSearch(QWidget *owner) : forms::Dialog(design(
     m_panel = new SearchPanel(this);
 
     using forms::control;
-    Command1 = control<QPushButton>(this, "Command1");
-    cmdCancel = control<QPushButton>(this, "cmdCancel");
-    mnuExit = control<QAction>(this, "mnuExit");
-    mnuHelp = control<QAction>(this, "mnuHelp");
-
-    forms::on(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    forms::on(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    forms::on(mnuExit, &QAction::triggered, this, [this] { mnuExit_Click(); });
-    forms::on(mnuHelp, &QAction::triggered, this, [this] { mnuHelp_Click(); });
+    forms::on(control<QPushButton>(this, "Command1"), &QPushButton::clicked, this, [this] { Command1_Click(); });
+    forms::on(control<QPushButton>(this, "cmdCancel"), &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    forms::on(control<QAction>(this, "mnuExit"), &QAction::triggered, this, [this] { mnuExit_Click(); });
+    forms::on(control<QAction>(this, "mnuHelp"), &QAction::triggered, this, [this] { mnuHelp_Click(); });
 
     layout()->activate();
     rt::centreOnScreen(this);

@@ -2,8 +2,6 @@
 
 #include "platform/formkit.h"
 
-class QAction;
-class QPushButton;
 class SearchPanel;
 
 // The search for the one video the screen saver repeats: the same walk as
@@ -31,8 +29,4 @@ private:
     void closeForm(int result);
 
     SearchPanel *m_panel = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *cmdCancel = nullptr;
-    QAction *mnuExit = nullptr;
-    QAction *mnuHelp = nullptr;
 };

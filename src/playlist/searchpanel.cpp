@@ -58,12 +58,11 @@ SearchPanel::SearchPanel(QWidget *form)
     lblCount = control<QLabel>(form, "lblCount");
     cmdSearch = control<QPushButton>(form, "cmdSearch");
     cmdExit = control<QPushButton>(form, "cmdExit");
-    cmdReset = control<QPushButton>(form, "cmdReset");
     m_frameCaption = Frame3->title();
 
     forms::on(cmdSearch, &QPushButton::clicked, form, [this] { cmdSearch_Click(); });
     forms::on(cmdExit, &QPushButton::clicked, form, [this] { cmdExit_Click(); });
-    forms::on(cmdReset, &QPushButton::clicked, form, [this] { cmdReset_Click(); });
+    forms::on(control<QPushButton>(form, "cmdReset"), &QPushButton::clicked, form, [this] { cmdReset_Click(); });
     forms::on(txtSearchSpec, &QLineEdit::textChanged, form, [this] { txtSearchSpec_Change(); });
     forms::on(dirList, &DirListBox::change, form, [this] { dirList_Change(); });
     forms::on(drvList, &DriveListBox::change, form, [this] { drvList_Change(); });

@@ -86,7 +86,6 @@ private:
     QLabel *lblCount = nullptr;
     QPushButton *cmdSearch = nullptr;
     QPushButton *cmdExit = nullptr;
-    QPushButton *cmdReset = nullptr;
 
     QString m_frameCaption;
     SearchWalk m_walk;

@@ -6,6 +6,8 @@
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 #include "support/formcheck.h"
+#include "support/messageboxrecorder.h"
+#include "support/sandbox.h"
 #include "walktree.h"
 
 #include <QApplication>
@@ -18,11 +20,10 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -62,7 +63,8 @@ private:
     QString setting(const settings::Key &key) const;
     QStringList shownFiles(QFileDialog *dialog) const;
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::optional<testkit::Sandbox> m_sandbox;
+    testkit::MessageBoxRecorder m_boxes;
     QPointer<frmChooseOrSearch> m_form;
     QString m_startFolder;
 };
@@ -75,19 +77,19 @@ void TestFrmChooseOrSearch::initTestCase()
 
 void TestFrmChooseOrSearch::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_home->isValid());
-    qputenv("XDG_DATA_HOME", (m_home->path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home->path() + QStringLiteral("/config")).toLocal8Bit());
-    rt::setMessageBoxHook([](const rt::MessageBoxRequest &) { return int(rt::MsgBoxOk); });
+    m_sandbox.emplace();
+    QVERIFY(m_sandbox->isValid());
+    forms::quitWhenNoneLoaded(false);
+    m_boxes.clear();
 }
 
 void TestFrmChooseOrSearch::cleanup()
 {
+    // None of these ways shows a message.
+    QVERIFY(m_boxes.isEmpty());
     delete m_form;
     QDir::setCurrent(m_startFolder);
-    rt::setMessageBoxHook({});
-    m_home.reset();
+    m_sandbox.reset();
 }
 
 frmChooseOrSearch *TestFrmChooseOrSearch::openShown(QWidget *owner)

@@ -12,6 +12,8 @@
 #include "playlist/playlistfile.h"
 #include "searchwindows.h"
 #include "support/formcheck.h"
+#include "support/messageboxrecorder.h"
+#include "support/sandbox.h"
 #include "walktree.h"
 
 #include <QAction>
@@ -23,11 +25,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
-#include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -90,9 +91,9 @@ private:
         return forms::control<T>(m_form, name);
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::optional<testkit::Sandbox> m_sandbox;
     QPointer<frmFileSearch> m_form;
-    QList<rt::MessageBoxRequest> m_boxes;
+    testkit::MessageBoxRecorder m_boxes;
 };
 
 void TestFrmFileSearch::initTestCase()
@@ -102,15 +103,10 @@ void TestFrmFileSearch::initTestCase()
 
 void TestFrmFileSearch::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_home->isValid());
-    qputenv("XDG_DATA_HOME", (m_home->path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home->path() + QStringLiteral("/config")).toLocal8Bit());
+    m_sandbox.emplace();
+    QVERIFY(m_sandbox->isValid());
+    forms::quitWhenNoneLoaded(false);
     m_boxes.clear();
-    rt::setMessageBoxHook([this](const rt::MessageBoxRequest &request) {
-        m_boxes.append(request);
-        return int(rt::MsgBoxOk);
-    });
 }
 
 void TestFrmFileSearch::cleanup()
@@ -118,8 +114,7 @@ void TestFrmFileSearch::cleanup()
     delete m_form;
     frmFileLister::unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    rt::setMessageBoxHook({});
-    m_home.reset();
+    m_sandbox.reset();
 }
 
 frmFileSearch *TestFrmFileSearch::openShown()

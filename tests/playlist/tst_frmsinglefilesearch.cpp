@@ -9,6 +9,8 @@
 #include "settings/settingskeys.h"
 #include "settings/settingsstore.h"
 #include "support/formcheck.h"
+#include "support/messageboxrecorder.h"
+#include "support/sandbox.h"
 #include "walktree.h"
 
 #include <QAction>
@@ -17,10 +19,9 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
+#include <optional>
 
 using namespace searchwindows;
 
@@ -59,9 +60,9 @@ private:
         return forms::control<T>(m_form, name);
     }
 
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::optional<testkit::Sandbox> m_sandbox;
     QPointer<frmSingleFileSearch> m_form;
-    QList<rt::MessageBoxRequest> m_boxes;
+    testkit::MessageBoxRecorder m_boxes;
 };
 
 void TestFrmSingleFileSearch::initTestCase()
@@ -71,15 +72,10 @@ void TestFrmSingleFileSearch::initTestCase()
 
 void TestFrmSingleFileSearch::init()
 {
-    m_home = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_home->isValid());
-    qputenv("XDG_DATA_HOME", (m_home->path() + QStringLiteral("/data")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (m_home->path() + QStringLiteral("/config")).toLocal8Bit());
+    m_sandbox.emplace();
+    QVERIFY(m_sandbox->isValid());
+    forms::quitWhenNoneLoaded(false);
     m_boxes.clear();
-    rt::setMessageBoxHook([this](const rt::MessageBoxRequest &request) {
-        m_boxes.append(request);
-        return int(rt::MsgBoxOk);
-    });
 }
 
 void TestFrmSingleFileSearch::cleanup()
@@ -87,8 +83,7 @@ void TestFrmSingleFileSearch::cleanup()
     delete m_form;
     frmFileLister::unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    rt::setMessageBoxHook({});
-    m_home.reset();
+    m_sandbox.reset();
 }
 
 frmSingleFileSearch *TestFrmSingleFileSearch::openShown()
