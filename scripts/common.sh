@@ -7,6 +7,7 @@ QUORLIX_PACKAGES=(
   libasound2-dev libasound2-plugins alsa-utils pulseaudio pulseaudio-utils
   libpam0g-dev libpam-modules libx11-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick libgl1-mesa-dri
+  xscreensaver xsecurelock
   passwd
 )
 

@@ -1,8 +1,11 @@
+#include "config/launcher.h"
+#include "copy/copyforms.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/exitsignals.h"
 #include "platform/forms.h"
 #include "platform/handler.h"
 #include "platform/units.h"
+#include "preview/controlform.h"
 #include "screens/playbackscreens.h"
 #include "sound/alsamixer.h"
 #include "startup/videoscr.h"
@@ -38,6 +41,11 @@ int main(int argc, char *argv[])
 
     videoscr::Openers openers;
     openers.playbackScreen = openPlaybackScreen;
+    openers.launcher = showLauncher;
+    openers.preview = openPreview;
+    openers.testForm = copyforms::openByName;
+    // Leaving a copy utility by its own buttons goes back to the launcher.
+    copyforms::setLauncher(showLauncher);
 
     rt::handler([&] { videoscr::Main(arguments.join(u' '), openers); });
     int status = 0;

@@ -376,6 +376,7 @@ QFont designFont(const Font &font, const QFont &base)
     if (font.size > 0)
         result.setPointSizeF(font.size);
     result.setBold(font.bold);
+    result.setItalic(font.italic);
     return result;
 }
 

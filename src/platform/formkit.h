@@ -51,6 +51,7 @@ struct Font
     QString name{};
     double size = 0;
     bool bold = false;
+    bool italic = false;
 };
 
 // Place and size in twips, within the container.

@@ -1,5 +1,7 @@
 #include "platform/units.h"
 
+#include "platform/hostwindow.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -76,6 +78,9 @@ double twipsPerPixelY()
 
 QSize screenPixels()
 {
+    // Inside a host's window, that window is the screen.
+    if (hostwin::standIn())
+        return hostwin::standInSize();
     QScreen *s = screen();
     return s ? s->geometry().size() : QSize(640, 480);
 }

@@ -39,7 +39,8 @@ private:
 double twipsPerPixelX();
 double twipsPerPixelY();
 
-// The primary screen's size in pixels, and in twips.
+// The primary screen's size in pixels, and in twips; inside a host's
+// window (hostwin::standIn) that window's size.
 QSize screenPixels();
 double screenWidthTwips();
 double screenHeightTwips();

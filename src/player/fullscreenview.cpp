@@ -1,5 +1,7 @@
 #include "player/fullscreenview.h"
 
+#include "platform/hostwindow.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -20,6 +22,13 @@ FullScreenView::FullScreenView(const QImage &frame, const bool &hasPicture, QWid
 
 void FullScreenView::present()
 {
+    // Inside a host's window the picture fills that window, and the host keeps the input.
+    if (const hostwin::WindowId host = hostwin::standIn()) {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+        hostwin::adopt(this, host, QRect(QPoint(0, 0), hostwin::standInSize()));
+        raise();
+        return;
+    }
     QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen)
         setGeometry(screen->geometry());

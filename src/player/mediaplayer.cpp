@@ -1,5 +1,7 @@
 #include "player/mediaplayer.h"
 
+#include "platform/hostwindow.h"
+#include "platform/units.h"
 #include "player/fullscreenview.h"
 #include "player/mpvcontroller.h"
 
@@ -24,6 +26,9 @@ int shiftMask(Qt::KeyboardModifiers modifiers)
 
 QSize screenSizeOf(const QWidget *widget)
 {
+    // Inside a host's window, that window is the screen.
+    if (hostwin::standIn())
+        return rt::screenPixels();
     const QScreen *screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize();
 }
@@ -95,6 +100,12 @@ void MediaPlayer::zOrder()
     }
 }
 
+void MediaPlayer::keepPictureSize()
+{
+    m_keepPicture = !player::followsClip(m_pictureSize) && !m_fullScreen;
+    updateTargetSize();
+}
+
 QWidget *MediaPlayer::fullScreenWindow() const
 {
     return m_fullScreen;
@@ -158,7 +169,9 @@ QWidget *MediaPlayer::surface()
 void MediaPlayer::updateTargetSize()
 {
     QSize target;
-    if (!m_fullScreen)
+    if (m_keepPicture)
+        target = player::windowSizeFor(m_pictureSize, QSize(), screenSizeOf(this));
+    else if (!m_fullScreen)
         target = size();
     else if (m_fullScreen->isVisible())
         target = m_fullScreen->size();

@@ -42,6 +42,10 @@ public:
     // The player's own native window, for re-parenting into another program's window.
 
     PictureSize pictureSize() const { return m_pictureSize; }
+    // The picture keeps the size of its design setting when the window is
+    // given another size: the window shows what of the picture fits, from
+    // its top left corner. For the sizes that follow the screen.
+    void keepPictureSize();
     // The topmost window of the full-screen presentation; null for other sizes.
     QWidget *fullScreenWindow() const;
     // Frames shown since the player was built, and frames mpv dropped in the
@@ -97,4 +101,5 @@ private:
     QSize m_sizeAtOpen;
     quint64 m_clipNumber = 0; // counts the names put
     Qt::MouseButtons m_pressed;
+    bool m_keepPicture = false;
 };

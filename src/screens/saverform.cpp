@@ -5,6 +5,7 @@
 #include "platform/cursorcounter.h"
 #include "platform/formtimer.h"
 #include "platform/handler.h"
+#include "platform/hostwindow.h"
 #include "platform/inputgrab.h"
 #include "platform/messagebox.h"
 #include "platform/units.h"
@@ -47,6 +48,10 @@ SaverForm::SaverForm(MediaPlayer::PictureSize pictureSize)
     setWindowTitle(videoscr::MainFormCaption);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Inside a host's window the host owns the input (clicks and keys go to
+    // it) and the stacking: a child window asks the window manager nothing.
+    if (hosted())
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
     Timer2 = new FormTimer(this);
     m_grab = new InputGrab(this);
 
@@ -72,10 +77,16 @@ SaverForm::~SaverForm()
 void SaverForm::Load()
 {
     QPointer<SaverForm> self(this);
-    m_screenLock.acquire();
+    // Each host window has a screen of its own; only the screen saver on the screen is single.
+    if (!hosted())
+        m_screenLock.acquire();
     Form_Load();
     if (!self || m_unloaded || rt::ending())
         return;
+    if (hosted()) {
+        showInHost();
+        return;
+    }
     show();
     // Mapping a window puts it on top; a form sent to the back goes there again.
     if (m_sentToBack) {
@@ -87,6 +98,25 @@ void SaverForm::Load()
     }
     if (m_runningFlag)
         m_grab->grab(this);
+}
+
+bool SaverForm::hosted()
+{
+    return hostwin::standIn() != 0;
+}
+
+void SaverForm::showInHost()
+{
+    const hostwin::WindowId host = hostwin::standIn();
+    if (!hostwin::adopt(this, host, geometry())) {
+        unloadFromOutside();
+        return;
+    }
+    if (m_sentToBack)
+        lower();
+    // The host ends the screen by ending the program, or by destroying its window.
+    auto *watch = new hostwin::Watch(host, HostWatchIntervalMs, this);
+    connect(watch, &hostwin::Watch::gone, this, &SaverForm::unloadFromOutside);
 }
 
 void SaverForm::firstPlaylistPick(settings::Reader reader)
@@ -111,6 +141,9 @@ void SaverForm::loadBlockRest()
     videoscr::GetOsPlatform();
     if (passwordRuleHolds())
         m_runningFlag = true; // input is grabbed once the window is mapped
+    // A host shows or hides the pointer over its own window.
+    if (hosted())
+        return;
     while (ShowCursor(false) >= -50) {
     }
 }
@@ -310,6 +343,8 @@ void SaverForm::keyPressEvent(QKeyEvent *event)
 void SaverForm::mouseMoveEvent(QMouseEvent *event)
 {
     event->accept();
+    if (hosted())
+        return;
     const QPointF p = event->position();
     bool ends = false;
     rt::ignoreErrors([&] { ends = m_formMouse.moved(p.x(), p.y(), m_mouseThreshold); });
@@ -319,11 +354,16 @@ void SaverForm::mouseMoveEvent(QMouseEvent *event)
 
 void SaverForm::formClickOrKey()
 {
+    // Input never ends a screen inside a host's window: the host ends it.
+    if (hosted())
+        return;
     StopAndExit(false);
 }
 
 void SaverForm::playerClickOrKey()
 {
+    if (hosted())
+        return;
     StopAndExit(stopsPlayerOnExit());
 }
 
@@ -339,7 +379,7 @@ void SaverForm::clipCannotPlay()
 
 void SaverForm::playerMouseMove(double x, double y)
 {
-    if (!testsPlayerMouseMove())
+    if (!testsPlayerMouseMove() || hosted())
         return;
     bool ends = false;
     rt::ignoreErrors([&] { ends = m_playerMouse.moved(x, y, m_mouseThreshold); });

@@ -19,7 +19,9 @@ class InputGrab;
 // screen on top of everything, hides the cursor, ends on a click, a key or a
 // mouse movement beyond the threshold, asks for the password first when
 // the host wants one, and puts everything back when it closes. It also owns
-// the form's persistent drawing surface and the video picks.
+// the form's persistent drawing surface and the video picks. Inside a host's
+// window (a screen locker's) it fills that window instead of the screen, and
+// leaves the input, the pointer and the password to the host.
 class SaverForm : public QWidget
 {
     Q_OBJECT
@@ -112,6 +114,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    static constexpr int HostWatchIntervalMs = 400;
+    // Whether the screen is drawn inside a host's window (a screen locker's).
+    static bool hosted();
+    // Puts the loaded form inside the host's window and watches that window.
+    void showInHost();
     bool QueryUnload();
     void formClickOrKey();
     void playerClickOrKey();

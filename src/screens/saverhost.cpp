@@ -2,6 +2,7 @@
 
 #include "platform/core/conversions.h"
 #include "platform/core/screenlock.h"
+#include "platform/hostwindow.h"
 #include "platform/units.h"
 #include "platform/x11windows.h"
 #include "settings/hostregistry.h"
@@ -41,7 +42,8 @@ void StoreTwipsPerPixel()
 
 void GetOsPlatform()
 {
-    module().PlatformId = qEnvironmentVariableIsEmpty("XSCREENSAVER_WINDOW") ? 1 : 2;
+    const bool hosted = hostwin::standIn() != 0 || !qEnvironmentVariableIsEmpty("XSCREENSAVER_WINDOW");
+    module().PlatformId = hosted ? 2 : 1;
 }
 
 QString ReadRegistryText(std::int32_t rootKey, const QString &subKey, const QString &valueName)

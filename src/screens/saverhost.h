@@ -31,7 +31,8 @@ const QStringList &KnownScreenSizes();
 void StoreTwipsPerPixel();
 
 // 1 when the program runs on its own and asks the password itself; 2 when a
-// host screen locker handed it a window (XSCREENSAVER_WINDOW) and asks itself.
+// host screen locker handed it a window (a stand-in for the screen, or
+// XSCREENSAVER_WINDOW) and asks itself.
 void GetOsPlatform();
 
 // One host-registry value as text: a DWORD in "000" form ("001"), a string

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/hostwindow.h"
 #include "screens/saverhost.h"
 
 #include <QString>
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The program's start-up module: the entry routine and the switch dispatch.
 namespace videoscr {
@@ -44,8 +46,22 @@ struct Decision
 QString switchOf(const QString &arguments);
 
 // The window handle after the switch: its numeric prefix, nearest 32-bit
-// integer; no number, or one outside the 32-bit range, gives 0.
+// integer; no number, or one outside the 32-bit range, gives 0. A number
+// written "0x..." (as X11 tools print window ids) is read in hex.
 std::int32_t handleAfterSwitch(const QString &arguments);
+
+// How XScreenSaver and xsecurelock start a display mode: "-root" or "--root"
+// (draw on the window XSCREENSAVER_WINDOW names, else on the root window),
+// "-window-id ID" or "--window-id ID" (that window; 0 when ID is none).
+struct HostSwitch
+{
+    bool root = false;
+    hostwin::WindowId window = 0;
+};
+// The first such switch among the arguments; nothing when there is none.
+std::optional<HostSwitch> hostSwitchOf(const QString &arguments);
+// The window the switch names, given XSCREENSAVER_WINDOW's value and the root window.
+hostwin::WindowId hostWindowOf(const HostSwitch &host, const QString &xscreensaverWindow, hostwin::WindowId root);
 
 // Decides what a start opens. Only "/S" asks `noMainFormWindow`, and only
 // when that gives true does it read the display modes: a mode that does not
@@ -60,10 +76,15 @@ struct Openers
     std::function<bool(Screen)> playbackScreen;
     std::function<void()> launcher;
     std::function<void()> preview;
+    // Test-only: opens the window of that form name instead of the launcher
+    // for "/C"; false for a name it does not know. See Main.
+    std::function<bool(const QString &formName)> testForm;
 };
 
 // The entry routine: works out the screen size, dispatches on the switch
 // (reading the display modes for "/S") and opens exactly one thing, then returns.
+// With a host's switch it opens the screen "/S" would, inside the host's
+// window, whose size then stands in for the screen's.
 // `arguments` are the command-line arguments joined by blanks.
 void Main(const QString &arguments, const Openers &openers);
 

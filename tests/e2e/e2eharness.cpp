@@ -465,11 +465,11 @@ bool ProgramRun::start(const QStringList &arguments)
     m_process->setProcessEnvironment(m_env);
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     if (m_runAs.isEmpty()) {
-        m_process->start(programPath(), arguments);
+        m_process->start(m_program.isEmpty() ? programPath() : m_program, arguments);
     } else {
         // setpriv execs the program itself, so the process we watch is the program.
         QStringList args{QStringLiteral("--reuid=") + m_runAs, QStringLiteral("--regid=") + m_runAs,
-                         QStringLiteral("--init-groups"), programPath()};
+                         QStringLiteral("--init-groups"), m_program.isEmpty() ? programPath() : m_program};
         args << arguments;
         m_process->start(QStringLiteral("setpriv"), args);
     }

@@ -129,6 +129,9 @@ public:
     // to that user, and it gets its own runtime folder.
     void runAs(const QString &user);
 
+    // Runs another copy of the program (one beside a data folder of the test's own).
+    void setProgram(const QString &path) { m_program = path; }
+
     bool start(const QStringList &arguments);
     bool waitForExit(int timeoutMs);
     // Whether the program still runs now (its end is noticed at once).
@@ -143,6 +146,7 @@ private:
     QTemporaryDir m_home;
     QProcessEnvironment m_env;
     QString m_runAs;
+    QString m_program;
     std::unique_ptr<QProcess> m_process;
     mutable QByteArray m_stderr;
 };

@@ -66,7 +66,6 @@ TestClips::TestClips()
         m_error = QStringLiteral("could not write the bad inputs");
 }
 
-
 bool allBlack(const QImage &image)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);

@@ -140,6 +140,12 @@ private slots:
         QTest::newRow("very long digits") << QStringLiteral("/P ") + QString(5000, u'9') << 0;
         QTest::newRow("negative") << "/P -5" << -5;
         QTest::newRow("colon form gives no number") << "/A:300" << 0;
+        QTest::newRow("hex as X11 tools print it") << "/P 0x3a00007" << 0x3a00007;
+        QTest::newRow("hex upper case, glued") << "/p0X1F" << 0x1f;
+        QTest::newRow("hex up to the first other character") << "/P 0x12g4" << 0x12;
+        QTest::newRow("0x without digits") << "/P 0x" << 0;
+        QTest::newRow("hex beyond 32 bits") << "/P 0x1ffffffff" << 0;
+        QTest::newRow("hex beyond the 32-bit signed range") << "/P 0x80000000" << 0;
     }
 
     void handleAfterTheSwitch()
@@ -149,6 +155,60 @@ private slots:
         const Decision d = decide(arguments, [] { return DisplayModes{}; }, QStringLiteral("1024x768"), [] { return true; });
         QVERIFY(d.setsPreviewHwnd);
         QCOMPARE(d.previewHwnd, handle);
+    }
+
+    void hostSwitches_data()
+    {
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<bool>("isHostSwitch");
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<uint>("window");
+        QTest::newRow("-root") << "-root" << true << true << 0u;
+        QTest::newRow("--root") << "--root" << true << true << 0u;
+        QTest::newRow("-window-id hex") << "-window-id 0x600007" << true << false << 0x600007u;
+        QTest::newRow("--window-id decimal") << "--window-id 6291463" << true << false << 6291463u;
+        QTest::newRow("-window-id without an id") << "-window-id" << true << false << 0u;
+        QTest::newRow("-window-id with garbage") << "-window-id abc" << true << false << 0u;
+        QTest::newRow("after another option") << "-fps --root" << true << true << 0u;
+        QTest::newRow("/S is no host switch") << "/S" << false << false << 0u;
+        QTest::newRow("-r is no host switch") << "-r" << false << false << 0u;
+        QTest::newRow("-rootx is no host switch") << "-rootx" << false << false << 0u;
+        QTest::newRow("nothing") << "" << false << false << 0u;
+    }
+    void hostSwitches()
+    {
+        QFETCH(QString, arguments);
+        QFETCH(bool, isHostSwitch);
+        QFETCH(bool, root);
+        QFETCH(uint, window);
+        const auto host = hostSwitchOf(arguments);
+        QCOMPARE(host.has_value(), isHostSwitch);
+        if (host) {
+            QCOMPARE(host->root, root);
+            QCOMPARE(host->window, window);
+        }
+    }
+
+    void hostWindow_data()
+    {
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<uint>("window");
+        QTest::addColumn<QString>("xscreensaverWindow");
+        QTest::addColumn<uint>("expected");
+        const uint rootWindow = 0x3b7;
+        QTest::newRow("-root with XSCREENSAVER_WINDOW in hex") << true << 0u << "0x1400002" << 0x1400002u;
+        QTest::newRow("-root with XSCREENSAVER_WINDOW in decimal") << true << 0u << "20971522" << 20971522u;
+        QTest::newRow("-root without it: the root window") << true << 0u << "" << rootWindow;
+        QTest::newRow("-root with garbage: none") << true << 0u << "none" << 0u;
+        QTest::newRow("-window-id wins over the variable") << false << 0x500001u << "0x1400002" << 0x500001u;
+    }
+    void hostWindow()
+    {
+        QFETCH(bool, root);
+        QFETCH(uint, window);
+        QFETCH(QString, xscreensaverWindow);
+        QFETCH(uint, expected);
+        QCOMPARE(hostWindowOf(HostSwitch{root, window}, xscreensaverWindow, 0x3b7), expected);
     }
 
     void switchIsTheFirstTwoCharactersUpperCased()

@@ -23,10 +23,11 @@ namespace {
 
 QString fontText(const QFont &font)
 {
-    return QStringLiteral("%1 %2pt%3")
+    return QStringLiteral("%1 %2pt%3%4")
         .arg(font.families().join(u','))
         .arg(font.pointSizeF())
-        .arg(font.bold() ? QStringLiteral(" bold") : QString());
+        .arg(font.bold() ? QStringLiteral(" bold") : QString())
+        .arg(font.italic() ? QStringLiteral(" italic") : QString());
 }
 
 QString sizeText(const QSize &size)

@@ -1,11 +1,10 @@
 #include "support/sandbox.h"
 
-#include "support/messageboxrecorder.h"
-
 #include "platform/core/runtimeerror.h"
 #include "platform/cursorcounter.h"
 #include "platform/forms.h"
 #include "settings/settingsstore.h"
+#include "support/messageboxrecorder.h"
 
 #include <QDir>
 #include <QFile>

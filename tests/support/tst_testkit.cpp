@@ -1,14 +1,13 @@
-#include "support/clips.h"
-#include "support/colours.h"
-#include "support/controls.h"
-#include "support/messageboxrecorder.h"
-#include "support/sandbox.h"
-
 #include "platform/core/runtimeerror.h"
 #include "platform/cursorcounter.h"
 #include "platform/forms.h"
 #include "platform/messagebox.h"
 #include "settings/settingsstore.h"
+#include "support/clips.h"
+#include "support/colours.h"
+#include "support/controls.h"
+#include "support/messageboxrecorder.h"
+#include "support/sandbox.h"
 
 #include <QApplication>
 #include <QCheckBox>
