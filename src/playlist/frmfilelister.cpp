@@ -9,6 +9,7 @@
 #include "platform/forms.h"
 #include "platform/messagebox.h"
 #include "platform/units.h"
+#include "playlist/frmfilesearch.h"
 #include "playlist/playlistfile.h"
 #include "settings/settingskeys.h"
 
@@ -238,6 +239,11 @@ QString frmFileLister::helpText()
     return lines.join(QStringLiteral("\r\n\r\n"));
 }
 
+QString frmFileLister::fullListText()
+{
+    return QStringLiteral("The play list is full.  It can hold no more than %1 videos.").arg(PlaylistFile::MaxEntries);
+}
+
 void frmFileLister::closeEvent(QCloseEvent *event)
 {
     // The close box closes without saving, as Cancel does.
@@ -317,8 +323,8 @@ void frmFileLister::Command2_Click()
 
 void frmFileLister::Command3_Click()
 {
-    // The whole-drive search window (frmFileSearch) opens here, modal and
-    // owned by this form, once it is part of the program.
+    frmFileSearch search(this);
+    search.exec();
 }
 
 void frmFileLister::Command4_Click()
@@ -372,8 +378,7 @@ bool frmFileLister::appendFromHere(const QString &path)
     } catch (const rt::RuntimeError &error) {
         if (error.number() != rt::ErrOutOfMemory)
             throw;
-        rt::msgBox(QStringLiteral("The play list is full.  It can hold no more than %1 videos.").arg(PlaylistFile::MaxEntries),
-                   rt::MsgBoxInformation, rt::SoftwareTitle, this);
+        rt::msgBox(fullListText(), rt::MsgBoxInformation, rt::SoftwareTitle, this);
         return false;
     }
 }

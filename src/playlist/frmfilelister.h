@@ -43,6 +43,8 @@ public:
 
     // What the help menu shows.
     static QString helpText();
+    // What a window that could add no more entries tells the user.
+    static QString fullListText();
 
     // The window as designed: its controls and menus.
     static const forms::Design &design();

@@ -1,3 +1,4 @@
+#include "platform/core/filenamebytes.h"
 #include "platform/core/filepattern.h"
 
 #include <QtTest>
@@ -37,6 +38,15 @@ void TestFilePattern::matches_data()
     QTest::newRow("only separators list all") << ";;" << "anything" << true;
     QTest::newRow("star in the middle") << "clip*.mpg" << "clip 12.mpg" << true;
     QTest::newRow("non-ASCII, any case") << QStringLiteral("\u00e9t\u00e9*") << QStringLiteral("\u00c9T\u00c9.mpg") << true;
+    QTest::newRow("non-ASCII ending, any case") << QStringLiteral("*.\u00e9t\u00e9") << QStringLiteral("x.\u00c9T\u00c9") << true;
+    QTest::newRow("ending without a dot") << "*clip" << "myclip" << true;
+    QTest::newRow("ending is the whole end") << "*clip" << "myclip.mpg" << false;
+    // Names whose bytes are not UTF-8 hold kept bytes (U+DC80 + byte).
+    QTest::newRow("kept byte, extension") << "*.mpg" << decodeFileName("caf\xe9.mpg") << true;
+    QTest::newRow("kept byte is one character") << "caf?.mpg" << decodeFileName("caf\xe9.mpg") << true;
+    QTest::newRow("kept bytes under a star") << "c*.avi;x.mpg" << decodeFileName("c\xff\xfe.avi") << true;
+    QTest::newRow("kept byte, other extension") << "c*.avi" << decodeFileName("c\xe9.mpg") << false;
+    QTest::newRow("pair of surrogates is one character") << "a?.mpg" << QStringLiteral("a\U0001F600.mpg") << true;
 }
 
 void TestFilePattern::matches()

@@ -24,6 +24,8 @@ public:
 private:
     QString m_text;
     bool m_matchesAll = false;
+    // "*.mpg" and the like, the common case, are compared as endings.
+    QStringList m_endings;
     std::vector<QRegularExpression> m_patterns;
 };
 
