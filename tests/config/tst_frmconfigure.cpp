@@ -17,7 +17,6 @@
 #include "support/formcheck.h"
 #include "support/messageboxrecorder.h"
 #include "support/sandbox.h"
-#include "windowdoubles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -150,7 +150,7 @@ class TestFrmConfigure : public QObject
 
     std::optional<testkit::Sandbox> m_sandbox;
     testkit::MessageBoxRecorder m_boxes;
-    QStringList m_log; // boxes ("box:<text>") and the doubles' calls, in turn
+    QStringList m_log; // boxes ("box:<text>") and child windows, in turn
 
     frmConfigure *form() const { return frmConfigure::isLoaded() ? frmConfigure::get() : nullptr; }
 
@@ -265,8 +265,6 @@ private slots:
         settings::writeText(settings::PathToLastDirectoryFrmFileLister, m_sandbox->path());
         m_log.clear();
         m_boxes.clear();
-        doubles::calls().clear();
-        doubles::setDuring([this](const doubles::Call &call) { m_log << call.window; });
     }
 
     void cleanup()
@@ -275,7 +273,6 @@ private slots:
         frmAbout640x480::unload();
         frmFileLister::unload();
         flushDeletes();
-        doubles::setDuring({});
         if (rt::ending()) {
             // Ending asked every event loop to quit, later ones too; a run
             // of the application's own loop takes that request back.
@@ -924,25 +921,41 @@ private slots:
     void chooseVideoActsOnAnyButtonsRelease()
     {
         QVERIFY(open());
+        // Each time the chooser comes up: noted, with its owner, and cancelled.
+        QObject watch;
+        QTimer chooserWatch(&watch);
+        // The next chooser may take the place in memory of the one before.
+        QPointer<QWidget> seen;
+        QObject::connect(&chooserWatch, &QTimer::timeout, &watch, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == seen || !modal->isVisible() || modal->objectName() != u"frmChooseOrSearch")
+                return;
+            seen = modal;
+            m_log << (modal->parentWidget() == form() ? QStringLiteral("chooser") : QStringLiteral("chooser, not owned"));
+            QTest::mouseClick(testkit::control<QPushButton>(modal, QStringLiteral("cmdCancel")), Qt::LeftButton);
+        });
+        chooserWatch.start(20);
+        const auto opened = [this] { return int(m_log.count(QStringLiteral("chooser"))); };
+
         auto *choose = control<QPushButton>("cmdChooseVideo");
         QTest::mouseClick(choose, Qt::LeftButton);
         QCOMPARE(m_log, QStringList{"chooser"});
-        QCOMPARE(doubles::calls().back().owner.data(), form());
-        QVERIFY(doubles::calls().back().ownerShown);
 
         m_log.clear();
         QTest::mouseClick(choose, Qt::RightButton);
         QCOMPARE(m_log, (QStringList{
                             "box:The movie that the screensaver plays can be chosen using this button.", "chooser"}));
         QTest::mouseClick(choose, Qt::MiddleButton);
-        QCOMPARE(doubles::count(QStringLiteral("chooser")), 3);
+        QCOMPARE(opened(), 2);
         expectBoxes({QStringLiteral("The movie that the screensaver plays can be chosen using this button.")});
+        QVERIFY(form()->findChildren<QDialog *>(QStringLiteral("frmChooseOrSearch")).isEmpty());
 
         // The keyboard does not press it, and Enter on it is not OK.
         choose->setFocus();
         QTest::keyClick(choose, Qt::Key_Space);
         QTest::keyClick(choose, Qt::Key_Return);
-        QCOMPARE(doubles::count(QStringLiteral("chooser")), 3);
+        QTest::qWait(100);
+        QCOMPARE(opened(), 2);
         QVERIFY(frmConfigure::isLoaded());
         QCOMPARE(stored(QStringLiteral("PlaySingleFile")), Missing);
 
@@ -950,8 +963,11 @@ private slots:
         click(option("optMultipleFiles"));
         QTest::mouseClick(choose, Qt::LeftButton);
         QTest::mouseClick(choose, Qt::RightButton);
-        QCOMPARE(doubles::count(QStringLiteral("chooser")), 3);
+        QTest::qWait(100);
+        QCOMPARE(opened(), 2);
         QCOMPARE(m_boxes.size(), 1);
+        // The chooser stores its own choice; cancelled, it stored nothing.
+        QCOMPARE(stored(QStringLiteral("VideoFile")), Missing);
     }
 
     void playlistEditorOpensOwnedAndReturns()
