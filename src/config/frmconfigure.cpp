@@ -3,6 +3,7 @@
 #include "config/childdialogs.h"
 #include "config/configlogic.h"
 #include "config/configuredialog.h"
+#include "config/frmabout640x480.h"
 #include "config/launcher.h"
 #include "platform/core/conversions.h"
 #include "platform/core/runtimeerror.h"
@@ -412,9 +413,9 @@ void frmConfigure::Command1_Click()
     // Asking loads the editor hidden, which reads the playlist file.
     const int entries = frmFileLister::get()->listCount();
     if (cmdChooseVideo->isEnabled() || entries != 0) {
-        // The launcher unloaded itself before this dialog showed, so
-        // nothing is left and the program ends.
+        // Nothing is left, and the program ends.
         frmFileLister::unload();
+        frmAbout640x480::unload();
         unload();
         return;
     }

@@ -754,6 +754,8 @@ private slots:
         store({{QStringLiteral("OneFourthScreenDisplayMode"), QStringLiteral("True")},
                {QStringLiteral("SmallMovingFramesMode"), QStringLiteral("False")}});
         QVERIFY(open());
+        // A launcher loaded meanwhile goes too.
+        frmAbout640x480::get();
         if (!option(size.toLatin1().constData())->isChecked())
             click(option(size.toLatin1().constData()));
         clickButton("Command1");
