@@ -85,13 +85,8 @@ const forms::Design &frmFileSearch::design()
 
 QString frmFileSearch::helpText()
 {
-    return QStringLiteral(
-        "This utility is designed to help find all of the video files on your hard drive with the extensions listed "
-        "in the text box.  To limit the types of files to be searched for, you may double click the file extensions "
-        "text box and enter the extension to which you wish to limit the search, such as ' *.avi '.  The default "
-        "file extensions will return the next time the window is opened or when you click the 'Reset' button.  "
-        "'Drill' by double-clicking on the folder you wish to start from, or the process will start from the root "
-        "directory of your C:\\ drive root folder.  Double-click the filenames that appear to add them to the "
+    return SearchPanel::HelpIntro + QStringLiteral(
+        "Double-click the filenames that appear to add them to the "
         "Playlist Configurator window, which is behind this one.  Click the 'Finished' button to return to the Play "
         "List Configurator.");
 }

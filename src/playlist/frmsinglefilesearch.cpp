@@ -73,13 +73,8 @@ const forms::Design &frmSingleFileSearch::design()
 
 QString frmSingleFileSearch::helpText()
 {
-    return QStringLiteral(
-        "This utility is designed to help find all of the video files on your hard drive with the extensions listed "
-        "in the text box.  To limit the types of files to be searched for, you may double click the file extensions "
-        "text box and enter the extension to which you wish to limit the search, such as ' *.avi '.  The default "
-        "file extensions will return the next time the window is opened or when you click the 'Reset' button.  "
-        "'Drill' by double-clicking on the folder you wish to start from, or the process will start from the root "
-        "directory of your C:\\ drive root folder.  Click the filename in the list that you wish to use in the "
+    return SearchPanel::HelpIntro + QStringLiteral(
+        "Click the filename in the list that you wish to use in the "
         "screensaver.  Next, Click the 'Close and Save Filename' button to use that file in the program.");
 }
 

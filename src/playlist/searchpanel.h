@@ -32,6 +32,14 @@ class SearchPanel : public QObject
 {
     Q_OBJECT
 public:
+    // The opening of both search windows' help text.
+    static inline const QString HelpIntro = QStringLiteral(
+        "This utility is designed to help find all of the video files on your hard drive with the extensions listed "
+        "in the text box.  To limit the types of files to be searched for, you may double click the file extensions "
+        "text box and enter the extension to which you wish to limit the search, such as ' *.avi '.  The default "
+        "file extensions will return the next time the window is opened or when you click the 'Reset' button.  "
+        "'Drill' by double-clicking on the folder you wish to start from, or the process will start from the root "
+        "directory of your C:\\ drive root folder.  ");
     static inline const QString DesignPatterns = QStringLiteral("*.mpg;*.mpv;*.mpeg;*.avi;*.mpe;*.vid;*.wmv");
     // The found list holds at most this many entries (its count is a 16-bit
     // number).

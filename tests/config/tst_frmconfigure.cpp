@@ -232,7 +232,7 @@ class TestFrmConfigure : public QObject
         return decision.screen;
     }
 
-    // The spec's help boxes are all information boxes with one title.
+    // Every help box of the dialog is an information box with one title.
     void expectBoxes(const QStringList &texts)
     {
         QStringList shown;
