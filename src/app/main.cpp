@@ -1,5 +1,6 @@
 #include "config/launcher.h"
 #include "copy/copyforms.h"
+#include "platform/core/guardlink.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/exitsignals.h"
 #include "platform/forms.h"
@@ -8,6 +9,7 @@
 #include "preview/controlform.h"
 #include "screens/playbackscreens.h"
 #include "sound/alsamixer.h"
+#include "startup/lockstart.h"
 #include "startup/videoscr.h"
 
 #include <QApplication>
@@ -18,6 +20,14 @@
 
 int main(int argc, char *argv[])
 {
+    // A screen lock splits before anything starts a thread or opens the display.
+    {
+        QStringList early;
+        for (int i = 1; i < argc; ++i)
+            early << QString::fromLocal8Bit(argv[i]);
+        if (videoscr::runsAsLock(early.join(u' ')))
+            guardlink::attach(videoscr::startGuard(videoscr::guardProgram()));
+    }
     rt::DevicePixelStart devicePixels;
     QApplication app(argc, argv);
     devicePixels.restoreEnvironment();
@@ -27,6 +37,7 @@ int main(int argc, char *argv[])
     std::setlocale(LC_NUMERIC, "C"); // libmpv needs it, after QApplication
     // A machine without sound is no error; ALSA would say so on stderr.
     sound::silenceAlsaDiagnostics();
+    guardlink::startHeartbeat();
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
@@ -35,6 +46,8 @@ int main(int argc, char *argv[])
     // everything back through their unload, then the program ends.
     ExitSignals exitSignals;
     QObject::connect(&exitSignals, &ExitSignals::received, [] {
+        // An end from outside skips the password; the guard lets go too.
+        guardlink::mayEnd();
         unloadPlaybackScreensFromOutside();
         rt::endProgram(0);
     });
@@ -62,5 +75,7 @@ int main(int argc, char *argv[])
         if (w && !w->parentWidget())
             delete w.data();
     }
+    // Nothing was locked (nothing to show, another screen saver runs): the guard ends with us.
+    guardlink::finish();
     return status;
 }

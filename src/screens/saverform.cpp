@@ -1,6 +1,7 @@
 #include "screens/saverform.h"
 
 #include "platform/core/conversions.h"
+#include "platform/core/guardlink.h"
 #include "platform/core/runtimeerror.h"
 #include "platform/cursorcounter.h"
 #include "platform/formtimer.h"
@@ -11,7 +12,8 @@
 #include "platform/units.h"
 #include "playlist/frmfilelister.h"
 #include "screens/gradient.h"
-#include "screens/passworddialog.h"
+#include "platform/passworddialog.h"
+#include "platform/stayontop.h"
 #include "screens/saverhost.h"
 #include "settings/hostregistry.h"
 #include "settings/settingskeys.h"
@@ -96,8 +98,13 @@ void SaverForm::Load()
         activateWindow();
         setFocus();
     }
-    if (m_runningFlag)
+    if (m_runningFlag) {
         m_grab->grab(this);
+        // A locked screen stays above whatever maps later; a guard keeps
+        // its own cover under it in case this process goes.
+        m_stayOnTop = new StayOnTop(this);
+        guardlink::covered(stacking::topmostOwnWindow());
+    }
 }
 
 bool SaverForm::hosted()
@@ -164,6 +171,8 @@ void SaverForm::clearRunningFlag()
 {
     if (passwordRuleHolds()) {
         m_grab->release();
+        delete m_stayOnTop;
+        m_stayOnTop = nullptr;
         m_runningFlag = false;
     }
 }
@@ -213,8 +222,10 @@ bool SaverForm::QueryUnload()
     // Ended from outside while the question was up: the unload has run.
     if (m_unloaded)
         return false;
-    if (accepted)
+    if (accepted) {
+        guardlink::mayEnd();
         return true;
+    }
     while (ShowCursor(false) >= -50) {
     }
     passwordRefused();

@@ -14,6 +14,7 @@
 
 class FormTimer;
 class InputGrab;
+class StayOnTop;
 
 // What every playback screen does as a screen saver window: it covers the
 // screen on top of everything, hides the cursor, ends on a click, a key or a
@@ -130,6 +131,7 @@ private:
     MouseTest m_formMouse;
     MouseTest m_playerMouse;
     InputGrab *m_grab = nullptr;
+    StayOnTop *m_stayOnTop = nullptr;
     ScreenLock m_screenLock;
     bool m_runningFlag = false;
     bool m_sentToBack = false;

@@ -325,6 +325,50 @@ unsigned long XServer::createWindow(const QString &title, bool mapped)
     return w;
 }
 
+unsigned long XServer::showWindowAt(const QRect &place, QRgb colour, bool overrideRedirect)
+{
+    if (!m_ownDisplay)
+        m_ownDisplay = XOpenDisplay(m_display.toLocal8Bit().constData());
+    auto *d = static_cast<Display *>(m_ownDisplay);
+    if (!d)
+        return 0;
+    XSetWindowAttributes attributes = {};
+    attributes.override_redirect = overrideRedirect ? True : False;
+    attributes.background_pixel = colour & 0x00ffffffu;
+    const Window w = XCreateWindow(d, DefaultRootWindow(d), place.x(), place.y(), unsigned(place.width()),
+                                   unsigned(place.height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                   CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(d, w);
+    XSync(d, False);
+    return w;
+}
+
+void XServer::fillDesktop(QRgb colour)
+{
+    if (!m_ownDisplay)
+        m_ownDisplay = XOpenDisplay(m_display.toLocal8Bit().constData());
+    auto *d = static_cast<Display *>(m_ownDisplay);
+    if (!d)
+        return;
+    XSetWindowBackground(d, DefaultRootWindow(d), colour & 0x00ffffffu);
+    XClearWindow(d, DefaultRootWindow(d));
+    XSync(d, False);
+}
+
+bool XServer::keyboardGrabbedElsewhere()
+{
+    if (!m_ownDisplay)
+        m_ownDisplay = XOpenDisplay(m_display.toLocal8Bit().constData());
+    auto *d = static_cast<Display *>(m_ownDisplay);
+    if (!d)
+        return false;
+    const int result = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (result == GrabSuccess)
+        XUngrabKeyboard(d, CurrentTime);
+    XSync(d, False);
+    return result == AlreadyGrabbed;
+}
+
 MapWatch::MapWatch(const XServer &server)
 {
     Display *d = XOpenDisplay(server.display().toLocal8Bit().constData());

@@ -67,6 +67,13 @@ public:
     // Creates a plain window with that title (another program's window),
     // mapped unless `mapped` is false.
     unsigned long createWindow(const QString &title, bool mapped = true);
+    // Maps a window of one colour at `place` now, as a program (or, with
+    // `overrideRedirect`, a popup or notification) mapping late would.
+    unsigned long showWindowAt(const QRect &place, QRgb colour, bool overrideRedirect);
+    // Paints the desktop (the root window) in one colour.
+    void fillDesktop(QRgb colour);
+    // Whether another client holds the keyboard: our own grab attempt fails.
+    bool keyboardGrabbedElsewhere();
 
 private:
     static constexpr int ViewableTimeoutMs = 5000;

@@ -1,4 +1,4 @@
-#include "screens/passworddialog.h"
+#include "platform/passworddialog.h"
 
 #include "platform/messagebox.h"
 #include "platform/pamcheck.h"
