@@ -72,11 +72,11 @@ Action GuardState::tick(qint64 nowMs)
     const qint64 silent = nowMs - m_lastWord;
     switch (m_phase) {
     case Phase::Starting:
-        if (silent <= m_timing.firstWordMs)
+    case Phase::Playing:
+        if (silent <= m_timing.startUpMs)
             return Action::None;
         m_phase = Phase::Locked;
         return Action::KillAndTakeOver;
-    case Phase::Playing:
     case Phase::Covered:
         if (silent <= m_timing.hangMs)
             return Action::None;

@@ -37,8 +37,11 @@ class GuardState
 public:
     struct Timing
     {
-        int firstWordMs = 30000; // start-up of the playing process
-        int hangMs = 3000;       // no heartbeat for this long: hung
+        // Silence before the screen is covered (start-up may read a long
+        // playlist); nothing is locked yet, so only a real hang ends it.
+        int startUpMs = 30000;
+        // Silence while the screen is locked: hung.
+        int hangMs = 3000;
     };
 
     explicit GuardState(qint64 nowMs);
