@@ -5,7 +5,8 @@
 // it waits for the end. With one it waits for the password dialog, types
 // the password (not timed: that is the user's time) and times from Return
 // to the end. Prints "first_frame_ms=N click_to_exit_ms=N", where with a
-// password the second figure is click-to-dialog plus Return-to-exit.
+// password the second figure is click-to-dialog plus Return-to-exit, both
+// printed after it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -135,10 +136,10 @@ int main(int argc, char **argv)
     const auto tClick = Clock::now();
     runTool({"xdotool", "mousedown", "1", "mouseup", "1"});
     double clickToExit = -1;
+    double toDialog = -1, returnToExit = -1;
     if (!password) {
         clickToExit = waitForEnd(pid, tClick);
     } else {
-        double toDialog = -1;
         while (msSince(tClick) < 30000) {
             if (dialogShown(d)) {
                 toDialog = msSince(tClick);
@@ -150,16 +151,19 @@ int main(int argc, char **argv)
             runTool({"xdotool", "type", "--delay", "0", password});
             const auto tReturn = Clock::now();
             runTool({"xdotool", "key", "Return"});
-            const double toExit = waitForEnd(pid, tReturn);
-            if (toExit >= 0)
-                clickToExit = toDialog + toExit;
+            returnToExit = waitForEnd(pid, tReturn);
+            if (returnToExit >= 0)
+                clickToExit = toDialog + returnToExit;
         }
     }
     if (clickToExit < 0) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
-    std::printf("first_frame_ms=%.0f click_to_exit_ms=%.0f\n", firstFrame, clickToExit);
+    std::printf("first_frame_ms=%.0f click_to_exit_ms=%.0f", firstFrame, clickToExit);
+    if (password)
+        std::printf(" click_to_dialog_ms=%.0f return_to_exit_ms=%.0f", toDialog, returnToExit);
+    std::printf("\n");
     XCloseDisplay(d);
     return firstFrame < 0 || clickToExit < 0 ? 1 : 0;
 }

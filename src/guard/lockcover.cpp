@@ -1,5 +1,7 @@
 #include "guard/lockcover.h"
 
+#include "platform/core/screenlock.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,7 +16,8 @@ LockCover::LockCover()
     : QWidget(nullptr,
               Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::X11BypassWindowManagerHint)
 {
-    setWindowTitle(Caption);
+    // A second start of the screen saver sees a locked screen as a running one.
+    setWindowTitle(ScreenLock::WindowCaption);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(true);
     QPalette black = palette();

@@ -11,8 +11,6 @@ class LockCover : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString Caption = QStringLiteral("Quorlix Video Screensaver Lock");
-
     LockCover();
 
     // The pointer shows while the password is asked, and hides again.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/screenlock.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,7 +23,7 @@ struct ModuleState
 };
 ModuleState &module();
 
-inline const QString MainFormCaption = QStringLiteral("Screen Saver Main Form");
+inline const QString MainFormCaption = ScreenLock::WindowCaption;
 
 // The screen's size in pixels as text ("1024x768").
 QString ScreenSizeText();

@@ -244,6 +244,30 @@ private slots:
         run.kill();
     }
 
+    void secondStartBesideTheGuardEndsQuietly()
+    {
+        XServer server(QSize(1024, 768));
+        QVERIFY(server.start());
+        ProgramRun run(server);
+        QVERIFY(startLocked(server, run));
+        QCOMPARE(::kill(pid_t(playingProcess(run.pid(), 5000)), SIGKILL), 0);
+        QVERIFY(server.waitForWindow(DialogTitle, 10000));
+
+        // The desktop's idle timer starts the screen saver again.
+        ProgramRun second(server);
+        second.setSetting(QStringLiteral("SmallMovingFramesMode"), QStringLiteral("False"));
+        second.setSetting(QStringLiteral("VideoFile"), m_red);
+        second.setDesktopRegistryDword(QStringLiteral("ScreenSaveUsePassword"), 1);
+        second.runAs(m_user);
+        QVERIFY(second.start({QStringLiteral("/S")}));
+        QVERIFY2(second.waitForExit(15000), "a second screen saver started over the locked screen");
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(!near(server.pixel(200, 200), Red), "the second start showed its video");
+        QVERIFY(run.running());
+        QVERIFY(answer(server, m_password));
+        QVERIFY(run.waitForExit(15000));
+    }
+
     void withoutThePasswordNoGuardRuns()
     {
         XServer server(QSize(640, 480));

@@ -11,6 +11,10 @@ class QLockFile;
 class ScreenLock
 {
 public:
+    // The title of a running screen saver's window, by which a second start
+    // tells that one runs (the guard's cover carries it too).
+    static inline const QString WindowCaption = QStringLiteral("Screen Saver Main Form");
+
     ScreenLock();
     ~ScreenLock();
     ScreenLock(const ScreenLock &) = delete;
