@@ -19,7 +19,7 @@ InputGrab::InputGrab(QObject *parent)
     : QObject(parent)
     , m_retry(new QTimer(this))
 {
-    m_retry->setInterval(50);
+    m_retry->setInterval(20);
     connect(m_retry, &QTimer::timeout, this, &InputGrab::tryGrab);
 }
 
