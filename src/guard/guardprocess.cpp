@@ -4,6 +4,7 @@
 #include "platform/inputgrab.h"
 #include "platform/passworddialog.h"
 #include "platform/stayontop.h"
+#include "sound/muteprefs.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -144,6 +145,10 @@ void GuardProcess::takeOver()
     if (!m_grab)
         m_grab = new InputGrab(this);
     m_grab->grab(m_cover);
+    // The playing process had muted the system for the screen saver and
+    // went without putting it back: the guard does, after the cover is up.
+    if (m_state.everCovered())
+        QTimer::singleShot(0, this, [] { RestoreSystemMutePreference(); });
     QTimer::singleShot(0, this, &GuardProcess::askPassword);
 }
 

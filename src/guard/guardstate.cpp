@@ -38,6 +38,7 @@ Action GuardState::message(const guardlink::Message &message, qint64 nowMs)
         return Action::None;
     case Kind::Covered:
         m_phase = Phase::Covered;
+        m_everCovered = true;
         m_coverBelow = message.window;
         return Action::PlaceCover;
     case Kind::MayEnd:

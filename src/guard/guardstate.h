@@ -58,6 +58,9 @@ public:
 
     Phase phase() const { return m_phase; }
     std::uint32_t coverBelow() const { return m_coverBelow; }
+    // Whether the playing process ever covered the screen (and so had
+    // changed what its unload puts back).
+    bool everCovered() const { return m_everCovered; }
     int exitStatus() const { return m_exitStatus; }
 
 private:
@@ -67,6 +70,7 @@ private:
     Phase m_phase = Phase::Starting;
     qint64 m_lastWord = 0;
     std::uint32_t m_coverBelow = 0;
+    bool m_everCovered = false;
     int m_exitStatus = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "e2eharness.h"
+#include "soundtestsupport.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -266,6 +267,31 @@ private slots:
         QVERIFY(run.running());
         QVERIFY(answer(server, m_password));
         QVERIFY(run.waitForExit(15000));
+    }
+
+    void soundComesBackWhenThePlayingProcessDies()
+    {
+        soundtest::PrivatePulse pulse;
+        QString why;
+        if (!pulse.startForAnyUser(&why)) {
+            if (qgetenv("QUORLIX_TEST_PULSE") == "1")
+                QFAIL(qPrintable(QStringLiteral("the PulseAudio test server did not start: ") + why));
+            QSKIP(qPrintable(QStringLiteral("no sound server: ") + why));
+        }
+        QVERIFY(pulse.pactl().setSinkMuted(false));
+        XServer server(QSize(1024, 768));
+        QVERIFY(server.start());
+        ProgramRun run(server);
+        run.setEnvironment(QStringLiteral("PULSE_SERVER"), pulse.serverAddress());
+        run.setSetting(QStringLiteral("ScreensaverSoundMutePreference"), QStringLiteral("1"));
+        QVERIFY(startLocked(server, run));
+        QTRY_VERIFY2_WITH_TIMEOUT(pulse.pactl().sinkMuted(), "the screen saver did not mute the sound", 5000);
+        QCOMPARE(::kill(pid_t(playingProcess(run.pid(), 5000)), SIGKILL), 0);
+        QVERIFY(server.waitForWindow(DialogTitle, 10000));
+        QTRY_VERIFY2_WITH_TIMEOUT(!pulse.pactl().sinkMuted(), "the sound stayed muted after the crash", 5000);
+        QVERIFY(answer(server, m_password));
+        QVERIFY(run.waitForExit(15000));
+        pulse.stop();
     }
 
     void withoutThePasswordNoGuardRuns()

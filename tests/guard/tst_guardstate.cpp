@@ -120,8 +120,11 @@ private slots:
     void coverGoesUnderTheWindowNamed()
     {
         GuardState state(0);
-        run(state, QStringLiteral("H@0 C4294967295@1"));
+        run(state, QStringLiteral("H@0"));
+        QVERIFY(!state.everCovered());
+        run(state, QStringLiteral("C4294967295@1 gone:139"));
         QCOMPARE(state.coverBelow(), 4294967295u);
+        QVERIFY(state.everCovered());
     }
 
     void readerTakesWholeLinesOnly()

@@ -99,6 +99,25 @@ PrivatePulse::~PrivatePulse()
     stop();
 }
 
+bool PrivatePulse::startForAnyUser(QString *why)
+{
+    m_anyUser = true;
+    if (!start(why))
+        return false;
+    const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    QFile::setPermissions(m_runtime->path(), all);
+    QFile::setPermissions(m_runtime->path() + QStringLiteral("/native"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                              | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+    return true;
+}
+
+QString PrivatePulse::serverAddress() const
+{
+    return QStringLiteral("unix:") + runtimeDir() + QStringLiteral("/native");
+}
+
 bool PrivatePulse::start(QString *why)
 {
     stop();
@@ -118,7 +137,9 @@ bool PrivatePulse::start(QString *why)
                     {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                      QStringLiteral("--disallow-exit"),
                      QStringLiteral("--load=module-null-sink sink_name=nullsink"),
-                     QStringLiteral("--load=module-native-protocol-unix"),
+                     m_anyUser ? QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=")
+                                     + m_runtime->path() + QStringLiteral("/native")
+                               : QStringLiteral("--load=module-native-protocol-unix"),
                      QStringLiteral("--log-target=file:") + m_runtime->path() + QStringLiteral("/pulse.log")});
     if (!m_server->waitForStarted(10000)) {
         *why = QStringLiteral("pulseaudio did not start: ") + m_server->errorString();
@@ -163,6 +184,8 @@ QProcessEnvironment PrivatePulse::environment() const
 {
     QProcessEnvironment env = cleanSoundEnvironment();
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+    if (m_anyUser)
+        env.insert(QStringLiteral("PULSE_SERVER"), serverAddress());
     return env;
 }
 

@@ -45,6 +45,11 @@ public:
 
     // Starts it and waits until it answers; `why` says what went wrong.
     bool start(QString *why);
+    // The same, open to every local user (no cookie; a socket anyone may
+    // use, at serverAddress()), for a program the test runs as another user.
+    bool startForAnyUser(QString *why);
+    // The address a client of any user reaches it at (PULSE_SERVER).
+    QString serverAddress() const;
     void stop();
     bool running() const;
 
@@ -65,6 +70,7 @@ public:
 private:
     std::unique_ptr<QTemporaryDir> m_runtime;
     std::unique_ptr<QProcess> m_server;
+    bool m_anyUser = false;
     std::unique_ptr<QProcess> m_tone;
 };
 
