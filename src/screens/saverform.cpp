@@ -61,7 +61,13 @@ SaverForm::SaverForm(MediaPlayer::PictureSize pictureSize)
     ActiveMovie1->setObjectName(QStringLiteral("ActiveMovie1"));
     connect(ActiveMovie1, &MediaPlayer::positionChange, this, [this] { ActiveMovie1_PositionChange(); });
     connect(ActiveMovie1, &MediaPlayer::clipFailed, this, &SaverForm::clipCannotPlay);
-    connect(ActiveMovie1, &MediaPlayer::pictureSized, this, [this] { m_choice.clipPlays(); });
+    connect(ActiveMovie1, &MediaPlayer::pictureSized, this, [this] {
+        m_choice.clipPlays();
+        // The full-screen player's window comes up with the picture: the
+        // guard's cover goes under whatever is on top now.
+        if (m_stayOnTop)
+            guardlink::covered(stacking::topmostOwnWindow());
+    });
     connect(ActiveMovie1, &MediaPlayer::clicked, this, &SaverForm::playerClickOrKey);
     connect(ActiveMovie1, &MediaPlayer::keyPressed, this, &SaverForm::playerClickOrKey);
     connect(ActiveMovie1, &MediaPlayer::mouseMoved, this,

@@ -66,10 +66,12 @@ private:
     QString m_password;
 
     // The stationary screen on a red clip with the password on, over a green desktop.
-    bool startLocked(XServer &server, ProgramRun &run, bool gradient = false)
+    bool startLocked(XServer &server, ProgramRun &run, bool gradient = false, bool fullScreen = false)
     {
         server.fillDesktop(Green);
         run.setSetting(QStringLiteral("SmallMovingFramesMode"), QStringLiteral("False"));
+        if (fullScreen)
+            run.setSetting(QStringLiteral("AbsoluteFullScreenDisplayMode"), QStringLiteral("True"));
         run.setSetting(QStringLiteral("VideoFile"), m_red);
         run.setSetting(QStringLiteral("GradOn"), gradient ? QStringLiteral("1") : QStringLiteral("0"));
         run.setDesktopRegistryDword(QStringLiteral("ScreenSaveUsePassword"), 1);
@@ -116,17 +118,21 @@ private slots:
     void playingProcessDiesTheLockHolds_data()
     {
         QTest::addColumn<int>("signalNumber");
-        QTest::newRow("SIGSEGV") << int(SIGSEGV);
-        QTest::newRow("SIGABRT") << int(SIGABRT);
-        QTest::newRow("SIGKILL") << int(SIGKILL);
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("SIGSEGV") << int(SIGSEGV) << false;
+        QTest::newRow("SIGABRT") << int(SIGABRT) << false;
+        QTest::newRow("SIGKILL") << int(SIGKILL) << false;
+        // The full-screen screen's own window lies at the bottom, under the player's.
+        QTest::newRow("SIGKILL, full screen") << int(SIGKILL) << true;
     }
     void playingProcessDiesTheLockHolds()
     {
         QFETCH(int, signalNumber);
+        QFETCH(bool, fullScreen);
         XServer server(QSize(1024, 768));
         QVERIFY(server.start());
         ProgramRun run(server);
-        QVERIFY(startLocked(server, run));
+        QVERIFY(startLocked(server, run, false, fullScreen));
         const qint64 player = playingProcess(run.pid(), 5000);
         QVERIFY2(player > 0, "no playing process beside the guard");
 
