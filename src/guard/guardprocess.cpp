@@ -6,7 +6,6 @@
 #include "platform/stayontop.h"
 #include "sound/muteprefs.h"
 
-#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>

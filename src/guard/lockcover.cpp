@@ -18,7 +18,6 @@ LockCover::LockCover()
 {
     // A second start of the screen saver sees a locked screen as a running one.
     setWindowTitle(ScreenLock::WindowCaption);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);
