@@ -248,7 +248,13 @@ private slots:
         QCOMPARE(desktopShowing(server.screenshot()), 0);
         message.kill();
         message.waitForFinished(3000);
-        run.kill();
+        // Ended from outside, as a logout does: the guard passes it on and both end, without the password.
+        const qint64 player = playingProcess(run.pid(), 200);
+        QCOMPARE(::kill(pid_t(run.pid()), SIGTERM), 0);
+        QVERIFY2(run.waitForExit(10000), "SIGTERM did not end the guard");
+        QCOMPARE(run.exitCode(), 0);
+        if (player)
+            QVERIFY2(processGone(player), "the playing process was left behind");
     }
 
     void secondStartBesideTheGuardEndsQuietly()
