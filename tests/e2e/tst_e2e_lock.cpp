@@ -257,6 +257,22 @@ private slots:
             QVERIFY2(processGone(player), "the playing process was left behind");
     }
 
+    void signalToThePlayingProcessEndsTheLock()
+    {
+        // The way out when PAM refuses a right password: pkill -TERM -x quorlix-videosc.
+        XServer server(QSize(1024, 768));
+        QVERIFY(server.start());
+        ProgramRun run(server);
+        QVERIFY(startLocked(server, run));
+        const qint64 player = playingProcess(run.pid(), 5000);
+        QVERIFY(player > 0);
+        QCOMPARE(::kill(pid_t(player), SIGTERM), 0);
+        QVERIFY2(run.waitForExit(10000), "the guard stayed after the playing process was ended from outside");
+        QCOMPARE(run.exitCode(), 0);
+        QVERIFY(processGone(player));
+        QVERIFY(!server.keyboardGrabbedElsewhere());
+    }
+
     void secondStartBesideTheGuardEndsQuietly()
     {
         XServer server(QSize(1024, 768));
