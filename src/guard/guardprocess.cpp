@@ -68,7 +68,8 @@ void GuardProcess::readSocket()
     if (n <= 0) {
         // The playing process is gone (its end of the socket closed with it).
         m_notifier->setEnabled(false);
-        reapPlayer(1000);
+        // Its status matters only for an end it asked for; a lock is taken at once.
+        reapPlayer(m_state.phase() == guard::Phase::MayEnd ? 1000 : 0);
         apply(m_state.playerGone(m_playerStatus));
         return;
     }
