@@ -123,10 +123,10 @@ void GuardProcess::placeCover()
     // that screen goes the cover is already there.
     if (!m_cover)
         m_cover = new LockCover;
+    // Stacked before it maps, so it never shows over the screen for a moment.
     m_cover->winId();
     stacking::stackBelow(m_cover, m_state.coverBelow());
     m_cover->show();
-    stacking::stackBelow(m_cover, m_state.coverBelow());
 }
 
 void GuardProcess::takeOver()

@@ -1,6 +1,7 @@
 #include "platform/hostwindow.h"
 
-#include <QGuiApplication>
+#include "platform/x11windows.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
@@ -58,10 +59,8 @@ std::optional<XWindowAttributes> attributesOf(WindowId window)
 // Waits until the server has carried out what Qt asked of it.
 void syncQt()
 {
-    if (auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
-        if (x11->display())
-            XSync(x11->display(), False);
-    }
+    if (Display *display = x11::qtDisplay())
+        XSync(display, False);
 }
 
 QWindow *foreignWindow(WindowId window)

@@ -1,19 +1,11 @@
 #include "platform/inputgrab.h"
 
-#include <QGuiApplication>
+#include "platform/x11windows.h"
+
 #include <QTimer>
 #include <QWidget>
 
 #include <X11/Xlib.h>
-
-namespace {
-Display *x11Display()
-{
-    if (auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
-        return x11->display();
-    return nullptr;
-}
-} // namespace
 
 InputGrab::InputGrab(QObject *parent)
     : QObject(parent)
@@ -36,7 +28,7 @@ void InputGrab::grab(QWidget *window)
 
 void InputGrab::tryGrab()
 {
-    Display *display = x11Display();
+    Display *display = x11::qtDisplay();
     if (!display || !m_window) {
         m_retry->stop();
         return;
@@ -59,7 +51,7 @@ void InputGrab::tryGrab()
 void InputGrab::release()
 {
     m_retry->stop();
-    Display *display = x11Display();
+    Display *display = x11::qtDisplay();
     if (display) {
         if (m_keyboard)
             XUngrabKeyboard(display, CurrentTime);

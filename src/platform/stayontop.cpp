@@ -1,5 +1,7 @@
 #include "platform/stayontop.h"
 
+#include "platform/x11windows.h"
+
 #include <QApplication>
 #include <QSet>
 #include <QTimer>
@@ -11,13 +13,6 @@
 #include <vector>
 
 namespace {
-
-Display *x11Display()
-{
-    if (auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
-        return x11->display();
-    return nullptr;
-}
 
 QSet<Window> ownWindows()
 {
@@ -59,6 +54,17 @@ std::vector<Window> rootChildren(Display *d)
     return list; // bottom to top
 }
 
+// Our windows as the root sees them: each, or the frame around it.
+QSet<Window> ownRootChildren(Display *d)
+{
+    QSet<Window> ours;
+    for (Window w : ownWindows()) {
+        if (const Window top = rootChildOf(d, w))
+            ours.insert(top);
+    }
+    return ours;
+}
+
 bool viewable(Display *d, Window w)
 {
     XWindowAttributes attributes;
@@ -70,7 +76,7 @@ bool viewable(Display *d, Window w)
 StayOnTop::StayOnTop(QObject *parent)
     : QObject(parent)
 {
-    Display *d = x11Display();
+    Display *d = x11::qtDisplay();
     if (!d)
         return;
     // Our client's mask on the root is Qt's too: add to it, never replace it.
@@ -127,14 +133,10 @@ void StayOnTop::restackSoon()
 
 void StayOnTop::restack()
 {
-    Display *d = x11Display();
+    Display *d = x11::qtDisplay();
     if (!d)
         return;
-    QSet<Window> ours;
-    for (Window w : ownWindows()) {
-        if (const Window top = rootChildOf(d, w))
-            ours.insert(top);
-    }
+    const QSet<Window> ours = ownRootChildren(d);
     if (ours.isEmpty())
         return;
     const std::vector<Window> stack = rootChildren(d);
@@ -165,14 +167,10 @@ namespace stacking {
 
 std::uint32_t topmostOwnWindow()
 {
-    Display *d = x11Display();
+    Display *d = x11::qtDisplay();
     if (!d)
         return 0;
-    QSet<Window> ours;
-    for (Window w : ownWindows()) {
-        if (const Window top = rootChildOf(d, w))
-            ours.insert(top);
-    }
+    const QSet<Window> ours = ownRootChildren(d);
     const std::vector<Window> stack = rootChildren(d);
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         if (ours.contains(*it))
@@ -183,7 +181,7 @@ std::uint32_t topmostOwnWindow()
 
 bool stackBelow(QWidget *window, std::uint32_t sibling)
 {
-    Display *d = x11Display();
+    Display *d = x11::qtDisplay();
     if (!d || !sibling)
         return false;
     const Window above = rootChildOf(d, Window(sibling));

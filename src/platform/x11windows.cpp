@@ -1,5 +1,7 @@
 #include "platform/x11windows.h"
 
+#include <QGuiApplication>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -7,6 +9,13 @@
 #include <memory>
 
 namespace x11 {
+
+_XDisplay *qtDisplay()
+{
+    if (auto *x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        return x11->display();
+    return nullptr;
+}
 
 namespace {
 
